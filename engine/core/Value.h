@@ -1,0 +1,61 @@
+#pragma once
+// A loosely typed field value: what scene files, templates, named calls and developer sliders exchange.
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+class Object;
+class Component;
+
+// Shared data loaded from content (templates, clips, materials); referred to by name in scene files.
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string assetName;
+};
+
+struct Value;
+using ValueList = std::vector<Value>;
+using ValueRecord = std::vector<std::pair<std::string, Value>>;
+
+struct Value {
+    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color,
+                                 Handle<Object>, Handle<Component>, std::shared_ptr<Asset>, ValueList, ValueRecord>;
+    Storage v;
+
+    Value() = default;
+    template <class T>
+    Value(T&& x) : v(std::forward<T>(x)) {}
+    Value(const char* s) : v(std::string(s)) {}
+
+    bool isNone() const { return std::holds_alternative<std::monostate>(v); }
+    template <class T>
+    bool is() const {
+        return std::holds_alternative<T>(v);
+    }
+    template <class T>
+    const T* as() const {
+        return std::get_if<T>(&v);
+    }
+    template <class T>
+    T* as() {
+        return std::get_if<T>(&v);
+    }
+    // Numbers convert between int and float; used by callers that accept either.
+    bool toFloat(float& out) const;
+    bool toInt(int& out) const;
+    // A readable form for logs and dumps.
+    std::string text() const;
+    const Value* field(const std::string& name) const;  // for records
+};
+
+}  // namespace engine

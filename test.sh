@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds and runs every test. --sanitize builds the tests under ASan and UBSan in build-sanitize/.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+velk_install_deps
+
+build=build
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+for a in "$@"; do
+  case "$a" in
+    --sanitize) build=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DVELKMOTO_SANITIZE=ON) ;;
+    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+[ "${CI:-}" = "true" ] && flags+=(-DVELKMOTO_WERROR=ON)
+jobs=$(nproc)
+cmake -S . -B "$build" "${flags[@]}" >/dev/null
+cmake --build "$build" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
