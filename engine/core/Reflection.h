@@ -22,7 +22,8 @@ const char* fieldKindName(FieldKind k);
 
 // Describes what a field holds, recursively for lists and records.
 struct FieldType {
-    FieldKind kind = FieldKind::Int;
+    FieldType(FieldKind k = FieldKind::Int) : kind(k) {}
+    FieldKind kind;
     std::type_index refType = typeid(void);  // Enum type, ComponentRef target, Asset type, Record type
     std::string refTypeName;                              // its registered name
     std::shared_ptr<FieldType> element;      // List

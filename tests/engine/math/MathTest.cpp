@@ -27,7 +27,7 @@ TEST(MathQuat, EulerTurnsAxesAsTheConventionSays) {
         // z applies first, then x, then y
         {{90, 90, 0}, Vec3::forward(), Vec3::down()},
         {{0, 90, 90}, Vec3::right(), Vec3::up()},
-        {{90, 0, 90}, Vec3::right(), Vec3::back()},
+        {{90, 0, 90}, Vec3::right(), Vec3::forward()},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.euler.x << "," << c.euler.y << "," << c.euler.z);
