@@ -1,0 +1,152 @@
+#include "engine/platform/AutomationScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream s(line);
+    std::string w;
+    while (s >> w) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+
+std::string fmt(double v) {
+    std::ostringstream s;
+    s << std::setprecision(10) << v;
+    return s.str();
+}
+
+}  // namespace
+
+bool AutomationScript::parse(const std::string& text, AutomationScript& out, std::string& error) {
+    out = {};
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    double last = 0;
+    auto fail = [&](const std::string& why) {
+        error = "script:" + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto hash = raw.find('#');
+        auto w = words(hash == std::string::npos ? raw : raw.substr(0, hash));
+        if (w.empty()) continue;
+        if (w[0] == "seed" || w[0] == "fps") {
+            unsigned long long n = 0;
+            if (w.size() != 2) return fail("'" + w[0] + "' takes one number");
+            auto r = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
+            if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size()) return fail("bad number '" + w[1] + "'");
+            if (w[0] == "seed") out.seed = n;
+            else if (n < 1 || n > 1000) return fail("fps must be 1 to 1000");
+            else out.fps = static_cast<int>(n);
+            continue;
+        }
+        if (w[0] != "at") return fail("expected 'at T ...', got '" + w[0] + "'");
+        if (w.size() < 3) return fail("incomplete command");
+        ScriptCommand c{};
+        c.line = lineNo;
+        if (!number(w[1], c.time) || c.time < 0) return fail("bad time '" + w[1] + "'");
+        if (c.time < last) return fail("time " + w[1] + " is earlier than the line before");
+        last = c.time;
+        const std::string& verb = w[2];
+        auto need = [&](size_t n) { return w.size() == n; };
+        auto xy = [&](size_t i) {
+            double x, y;
+            if (!number(w[i], x) || !number(w[i + 1], y)) return false;
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(y);
+            return true;
+        };
+        if (verb == "key") {
+            if (!need(5) || (w[3] != "down" && w[3] != "up")) return fail("expected 'key down NAME' or 'key up NAME'");
+            c.kind = w[3] == "down" ? ScriptCommand::KeyDown : ScriptCommand::KeyUp;
+            c.arg = w[4];
+        } else if (verb == "tap") {
+            if (!need(5) || !xy(3)) return fail("expected 'tap X Y'");
+            c.kind = ScriptCommand::Tap;
+        } else if (verb == "pointer") {
+            if (!need(6) || !xy(4)) return fail("expected 'pointer down|move|up X Y'");
+            if (w[3] == "down") c.kind = ScriptCommand::PointerDown;
+            else if (w[3] == "move") c.kind = ScriptCommand::PointerMove;
+            else if (w[3] == "up") c.kind = ScriptCommand::PointerUp;
+            else return fail("expected 'pointer down|move|up X Y'");
+        } else if (verb == "click") {
+            if (!need(4)) return fail("expected 'click NAME'");
+            c.kind = ScriptCommand::Click;
+            c.arg = w[3];
+        } else if (verb == "ad") {
+            if (!need(4) || (w[3] != "finish" && w[3] != "skip" && w[3] != "fail"))
+                return fail("expected 'ad finish|skip|fail'");
+            c.kind = ScriptCommand::Ad;
+            c.arg = w[3];
+        } else if (verb == "dump") {
+            if (!need(3)) return fail("'dump' takes nothing");
+            c.kind = ScriptCommand::Dump;
+        } else if (verb == "screenshot") {
+            if (!need(4)) return fail("expected 'screenshot FILE'");
+            c.kind = ScriptCommand::Screenshot;
+            c.arg = w[3];
+        } else if (verb == "quit") {
+            if (!need(3)) return fail("'quit' takes nothing");
+            c.kind = ScriptCommand::Quit;
+        } else {
+            return fail("unknown command '" + verb + "'");
+        }
+        out.commands.push_back(c);
+    }
+    return true;
+}
+
+bool AutomationScript::load(const std::string& path, AutomationScript& out, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = "script: cannot read '" + path + "'";
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return parse(ss.str(), out, error);
+}
+
+std::string AutomationScript::commandText(const ScriptCommand& c) {
+    std::string at = "at " + fmt(c.time) + " ";
+    switch (c.kind) {
+        case ScriptCommand::KeyDown: return at + "key down " + c.arg;
+        case ScriptCommand::KeyUp: return at + "key up " + c.arg;
+        case ScriptCommand::Tap: return at + "tap " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerDown: return at + "pointer down " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerMove: return at + "pointer move " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerUp: return at + "pointer up " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::Click: return at + "click " + c.arg;
+        case ScriptCommand::Ad: return at + "ad " + c.arg;
+        case ScriptCommand::Dump: return at + "dump";
+        case ScriptCommand::Screenshot: return at + "screenshot " + c.arg;
+        case ScriptCommand::Quit: return at + "quit";
+    }
+    return at;
+}
+
+std::string AutomationScript::write() const {
+    std::string s = "# recorded by velkmoto --record\n";
+    if (seed) s += "seed " + std::to_string(*seed) + "\n";
+    if (fps) s += "fps " + std::to_string(*fps) + "\n";
+    for (auto& c : commands) s += commandText(c) + "\n";
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The automation script: one command per line, '#' starts a comment.
+//   seed N                      the random seed (recorded runs start with it)
+//   fps N                       the frame rate the script was recorded at
+//   at T key down|up NAME       T: seconds of real time since the start, never decreasing
+//   at T tap X Y                pointer down and up at (X, Y) pixels, origin bottom left
+//   at T pointer down|move|up X Y
+//   at T click NAME             pointer down and up at the centre of the active UI rectangle named NAME
+//   at T ad finish|skip|fail    answers the advert being shown
+//   at T dump | screenshot FILE | quit
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ScriptCommand {
+    enum Kind { KeyDown, KeyUp, Tap, PointerDown, PointerMove, PointerUp, Click, Ad, Dump, Screenshot, Quit };
+    Kind kind;
+    double time = 0;
+    std::string arg;  // key name, object name, advert answer or file
+    float x = 0, y = 0;
+    int line = 0;
+};
+
+struct AutomationScript {
+    std::vector<ScriptCommand> commands;
+    std::optional<unsigned long long> seed;
+    std::optional<int> fps;
+
+    // Parses the text; on a malformed line returns false with "script:LINE: reason" in error.
+    static bool parse(const std::string& text, AutomationScript& out, std::string& error);
+    static bool load(const std::string& path, AutomationScript& out, std::string& error);
+    std::string write() const;
+    static std::string commandText(const ScriptCommand& c);
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+
+namespace engine {
+
+std::string usageText() {
+    return "usage: velkmoto [options]\n"
+           "  --headless          run without a window or sound device, at a fixed frame time\n"
+           "  --scene NAME        start in this scene instead of the first scene of the build\n"
+           "  --save-dir DIR      where prefs.db and velkmoto.log live\n"
+           "  --content DIR       the content folder (scenes, templates, settings)\n"
+           "  --seed N            seed of the shared random generator\n"
+           "  --fps N             frames per second (headless frame time is 1/N; default 60)\n"
+           "  --width W --height H  window or offscreen size in pixels (default 1280 x 720)\n"
+           "  --script FILE       run an automation script\n"
+           "  --record FILE       write this run's input as a script that replays it\n"
+           "  --replay FILE       run a recorded script with its seed\n"
+           "  --dump FILE|-       write state dumps as JSON lines (- for standard output)\n"
+           "  --screenshot FILE   write the last frame of the run as a PNG\n"
+           "  --frames N          stop after N frames\n"
+           "  --help              print this text\n";
+}
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    auto* end = s.data() + s.size();
+    auto r = std::from_chars(s.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    bool widthGiven = false, heightGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto positive = [&](auto& out, long long lo) {
+            std::string v;
+            if (!value(v)) return false;
+            long long n = 0;
+            if (!parseNumber(v, n) || n < lo) {
+                r.error = "bad value for " + a + ": '" + v + "'";
+                return false;
+            }
+            out = static_cast<std::remove_reference_t<decltype(out)>>(n);
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") { if (!value(v)) break; o.scene = v; }
+        else if (a == "--save-dir") { if (!value(v)) break; o.saveDir = v; }
+        else if (a == "--content") { if (!value(v)) break; o.contentDir = v; }
+        else if (a == "--script") { if (!value(v)) break; o.script = v; }
+        else if (a == "--record") { if (!value(v)) break; o.record = v; }
+        else if (a == "--replay") { if (!value(v)) break; o.replay = v; }
+        else if (a == "--dump") { if (!value(v)) break; o.dump = v; }
+        else if (a == "--screenshot") { if (!value(v)) break; o.screenshot = v; }
+        else if (a == "--seed") {
+            if (!value(v)) break;
+            unsigned long long n;
+            if (!parseNumber(v, n)) { r.error = "bad value for --seed: '" + v + "'"; break; }
+            o.seed = n;
+        } else if (a == "--fps") { if (!positive(o.fps, 1)) break; if (o.fps > 1000) { r.error = "bad value for --fps: at most 1000"; break; } }
+        else if (a == "--width") { if (!positive(o.width, 16)) break; widthGiven = true; }
+        else if (a == "--height") { if (!positive(o.height, 16)) break; heightGiven = true; }
+        else if (a == "--frames") { long long n; if (!positive(n, 1)) break; o.frames = n; }
+        else { r.error = "unknown option '" + a + "'"; break; }
+    }
+    if (r.error.empty() && widthGiven != heightGiven) r.error = "--width and --height go together";
+    if (r.error.empty() && o.script && o.replay) r.error = "--script and --replay cannot be combined";
+    if (r.error.empty() && o.headless && !o.help && !o.script && !o.replay && !o.frames)
+        r.error = "a headless run needs --script, --replay or --frames, so that it ends";
+    o.sizeGiven = widthGiven;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What the velkmoto command line asks for.
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::optional<std::string> scene;
+    std::optional<std::string> saveDir;
+    std::optional<std::string> contentDir;
+    std::optional<unsigned long long> seed;
+    int fps = 60;
+    int width = 1280;
+    int height = 720;
+    bool sizeGiven = false;
+    std::optional<std::string> script;
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    std::optional<std::string> dump;
+    std::optional<std::string> screenshot;
+    std::optional<long long> frames;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usageText();
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/AutomationScript.h"
+#include "engine/platform/CommandLine.h"
+
+using namespace engine;
+
+TEST(PlatformCommandLine, GoodAndBadCommandLines) {
+    auto ok = parseCommandLine({"--headless", "--scene", "AirportLevel1", "--frames", "120", "--fps", "30", "--dump",
+                                "-", "--seed", "7", "--width", "800", "--height", "600"});
+    ASSERT_EQ(ok.error, "");
+    EXPECT_TRUE(ok.options.headless);
+    EXPECT_EQ(*ok.options.scene, "AirportLevel1");
+    EXPECT_EQ(*ok.options.frames, 120);
+    EXPECT_EQ(ok.options.fps, 30);
+    EXPECT_EQ(*ok.options.seed, 7u);
+    EXPECT_EQ(ok.options.width, 800);
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* fragment;
+    } bad[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--fps", "fast"}, "bad value for --fps"},
+        {{"--fps", "0"}, "bad value for --fps"},
+        {{"--frames", "-3"}, "bad value for --frames"},
+        {{"--scene"}, "--scene needs a value"},
+        {{"--width", "640"}, "go together"},
+        {{"--headless"}, "needs --script, --replay or --frames"},
+        {{"--seed", "1x"}, "bad value for --seed"},
+    };
+    for (auto& b : bad) {
+        SCOPED_TRACE(b.fragment);
+        auto r = parseCommandLine(b.args);
+        EXPECT_NE(r.error.find(b.fragment), std::string::npos) << r.error;
+    }
+    EXPECT_EQ(parseCommandLine({"--headless", "--help"}).error, "");
+}
+
+TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
+    const char* text =
+        "# a comment\n"
+        "seed 42\n"
+        "at 0 key down RightArrow   # throttle\n"
+        "at 0.5 tap 100 200\n"
+        "at 0.5 pointer down 1 2\n"
+        "at 0.6 pointer move 3.5 4\n"
+        "at 0.7 pointer up 3.5 4\n"
+        "at 1 click PlayButton\n"
+        "at 1 ad finish\n"
+        "at 2 dump\n"
+        "at 2 screenshot shot.png\n"
+        "at 3 key up RightArrow\n"
+        "at 4 quit\n";
+    AutomationScript s;
+    std::string err;
+    ASSERT_TRUE(AutomationScript::parse(text, s, err)) << err;
+    ASSERT_EQ(s.commands.size(), 11u);
+    EXPECT_EQ(*s.seed, 42u);
+    EXPECT_EQ(s.commands[0].kind, ScriptCommand::KeyDown);
+    EXPECT_EQ(s.commands[0].arg, "RightArrow");
+    EXPECT_EQ(s.commands[3].kind, ScriptCommand::PointerMove);
+    EXPECT_FLOAT_EQ(s.commands[3].x, 3.5f);
+    EXPECT_EQ(s.commands[5].arg, "PlayButton");
+    EXPECT_EQ(s.commands[10].kind, ScriptCommand::Quit);
+    EXPECT_EQ(s.commands[10].line, 13);
+
+    AutomationScript again;
+    ASSERT_TRUE(AutomationScript::parse(s.write(), again, err)) << err;
+    EXPECT_EQ(again.write(), s.write());
+}
+
+TEST(PlatformScript, MalformedLinesNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"at 1 jump\n", "script:1: unknown command 'jump'"},
+        {"\n\nat x dump\n", "script:3: bad time 'x'"},
+        {"at 2 dump\nat 1 dump\n", "script:2: time 1 is earlier than the line before"},
+        {"at 1 key press A\n", "script:1: expected 'key down NAME' or 'key up NAME'"},
+        {"at 1 tap 10\n", "script:1: expected 'tap X Y'"},
+        {"at 1 pointer drag 1 2\n", "script:1: expected 'pointer down|move|up X Y'"},
+        {"press A\n", "script:1: expected 'at T ...', got 'press'"},
+        {"at 1 quit now\n", "script:1: 'quit' takes nothing"},
+        {"seed -1\n", "script:1: bad number '-1'"},
+    };
+    for (auto& c : cases) {
+        AutomationScript s;
+        std::string err;
+        EXPECT_FALSE(AutomationScript::parse(c.text, s, err)) << c.text;
+        EXPECT_EQ(err, c.error);
+    }
+}
