@@ -26,7 +26,9 @@ inline void error(std::string_view text) { write(LogLevel::Error, text); }
 bool openFile(const std::filesystem::path& path);
 void setStderr(bool enabled);
 
-// A sink sees every line written while it is registered.
+// A sink sees every line written while it is registered, from whichever thread wrote it. Sinks are
+// called under the log's lock, in registration order: a sink must not add or remove sinks, nor log (such a
+// line reaches stderr only).
 using Sink = std::function<void(const LogLine&)>;
 int addSink(Sink sink);
 void removeSink(int id);

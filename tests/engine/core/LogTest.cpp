@@ -1,5 +1,3 @@
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,11 +7,13 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/velk-log-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -128,7 +128,8 @@ TEST_F(LogTest, ConcurrentWritersNeverTearALine) {
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([t] {
-                for (int i = 0; i < kLines; ++i) log::info("thread " + std::to_string(t) + " line " + std::to_string(i));
+                for (int i = 0; i < kLines; ++i)
+                    log::info("thread " + std::to_string(t) + " line " + std::to_string(i));
             });
         }
         for (auto& th : threads) th.join();

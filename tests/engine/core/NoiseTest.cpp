@@ -1,9 +1,9 @@
-#include "engine/core/Noise.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "engine/core/Noise.h"
 
 namespace engine {
 namespace {

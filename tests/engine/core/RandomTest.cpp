@@ -1,10 +1,10 @@
-#include "engine/core/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <vector>
+
+#include "engine/core/Random.h"
 
 namespace engine {
 namespace {
@@ -17,9 +17,7 @@ TEST(RandomTest, SplitMixReferenceOutput) {
 }
 
 TEST(RandomTest, IntRangeStaysInHalfOpenRangeAndHitsEveryValue) {
-    const struct {
-        int lo, hi;
-    } cases[] = {{0, 10}, {-3, 3}, {7, 8}, {-100, -90}, {0, 3}};
+    const struct { int lo, hi; } cases[] = {{0, 10}, {-3, 3}, {7, 8}, {-100, -90}, {0, 3}};
     Random r(42);
     for (const auto& c : cases) {
         std::vector<int> hits(c.hi - c.lo, 0);
@@ -53,9 +51,7 @@ TEST(RandomTest, IntRangeEdges) {
 }
 
 TEST(RandomTest, FloatRangeStaysInClosedRangeAndCoversIt) {
-    const struct {
-        float lo, hi;
-    } cases[] = {{0.0f, 1.0f}, {-2.5f, 4.0f}, {10.0f, 10.5f}, {3.0f, -1.0f}};
+    const struct { float lo, hi; } cases[] = {{0.0f, 1.0f}, {-2.5f, 4.0f}, {10.0f, 10.5f}, {3.0f, -1.0f}};
     Random r(7);
     for (const auto& c : cases) {
         const float mn = std::min(c.lo, c.hi), mx = std::max(c.lo, c.hi);

@@ -1,17 +1,17 @@
-#include "engine/platform/SaveDir.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 #include <map>
 
+#include "engine/platform/SaveDir.h"
+
 namespace engine {
 namespace {
 
 // Sets the variables for one test and puts the old values back afterwards.
 class EnvGuard {
-public:
+  public:
     explicit EnvGuard(const std::map<std::string, const char*>& vars) {
         for (const auto& [name, value] : vars) {
             const char* old = getenv(name.c_str());
@@ -33,7 +33,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 

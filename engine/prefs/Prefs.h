@@ -1,0 +1,82 @@
+#pragma once
+// The persistent key-value store: whole numbers and texts under case-sensitive text keys, kept in
+// prefs.db (SQLite, WAL, synchronous FULL) in the save directory. Every write is its own transaction,
+// committed before the call returns, so neither a crash nor a power cut loses a write that returned.
+//
+// A key keeps the kind it was last written with: writing a text to a key that holds a whole number
+// (or the reverse) replaces the entry, kind and all. Reading a key as the other kind returns the
+// caller's default and logs a warning naming the key.
+//
+// Nothing here throws into game code. A file that cannot be used at start-up is renamed aside and a
+// fresh store starts; a write that fails at run time (disk full) is logged, and the value is still
+// seen by later reads in this run and written again with the next write that succeeds.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Prefs {
+  public:
+    struct Entry {
+        std::string key;
+        bool isInt = false;
+        int intValue = 0;
+        std::string text;
+    };
+
+    // The store in dir/prefs.db, creating the directory and the file as needed. Never null: when no
+    // usable file can be had, an error is logged and the store lives in memory for this run.
+    static std::unique_ptr<Prefs> open(const std::filesystem::path& dir);
+    // A store that keeps nothing after it is destroyed.
+    static std::unique_ptr<Prefs> inMemory();
+
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int getInt(const std::string& key, int def = 0);
+    void setInt(const std::string& key, int value);
+    std::string getString(const std::string& key, const std::string& def = "");
+    void setString(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key);
+    void deleteAll();
+    // Every entry, sorted by key (byte order).
+    std::vector<Entry> entries();
+
+    // The database file; empty for a store in memory.
+    std::filesystem::path path() const { return path_; }
+
+  private:
+    Prefs(sqlite3* db, std::filesystem::path path);
+    bool prepareStatements();
+    bool lookup(const std::string& key, Entry* out);
+    void store(Entry entry);
+    bool writeRow(const Entry& entry, bool logFailure);
+    void retryUnsaved();
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path path_;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsertInt_ = nullptr;
+    sqlite3_stmt* upsertText_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* selectAll_ = nullptr;
+    // Values not in the database: the whole store when in memory, else writes that failed.
+    std::map<std::string, Entry> unsaved_;
+    // A background loader may read while the main thread writes; the statements are shared.
+    std::mutex mutex_;
+};
+
+// The store game code uses: one in memory until setPrefs installs another. Main thread only for
+// setPrefs; a null argument goes back to a fresh store in memory.
+Prefs& prefs();
+void setPrefs(std::unique_ptr<Prefs> store);
+
+}  // namespace engine
