@@ -1,0 +1,43 @@
+#pragma once
+// Facts and requests about the running program that game code may use anywhere.
+#include <string>
+
+namespace engine {
+
+class Application {
+public:
+    // The frame rate the window run aims at; -1 lets vsync decide.
+    static int targetFrameRate() { return targetFrameRate_; }
+    static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+    // Ends the run after the current frame.
+    static void quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    static void clearQuit() { quitRequested_ = false; }
+
+    static bool isHeadless() { return headless_; }
+    static void setHeadless(bool h) { headless_ = h; }
+
+    // Settings from content/settings.json.
+    static const std::string& productName() { return productName_; }
+    static const std::string& identifier() { return identifier_; }
+    static void setProduct(std::string name, std::string identifier) {
+        productName_ = std::move(name);
+        identifier_ = std::move(identifier);
+    }
+    static const std::string& contentDir() { return contentDir_; }
+    static void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
+    static const std::string& saveDir() { return saveDir_; }
+    static void setSaveDir(std::string dir) { saveDir_ = std::move(dir); }
+
+private:
+    static inline int targetFrameRate_ = -1;
+    static inline bool quitRequested_ = false;
+    static inline bool headless_ = false;
+    static inline std::string productName_ = "VelkMoto";
+    static inline std::string identifier_ = "com.velkmoto.game";
+    static inline std::string contentDir_;
+    static inline std::string saveDir_;
+};
+
+}  // namespace engine
