@@ -1,0 +1,202 @@
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+
+#include "engine/render/CurvedWorld.h"
+#include "engine/render/Frustum.h"
+#include "engine/render/PostChain.h"
+#include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/ShadowFit.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/UiPass.h"
+#include "engine/render/WorldPass.h"
+
+namespace engine::render {
+
+namespace {
+
+float boundingRadius(const DrawItem& item) {
+    float r = primitiveBoundingRadius(item.mesh) * item.model.maxScale();
+    // Waves lift the surface off its mesh.
+    if (item.material->shader() == ShaderKind::Water) r += item.material->getFloat("_WaveHeight", 0.25f);
+    return r;
+}
+
+}  // namespace
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererOptions& options, std::string* error) {
+    std::unique_ptr<GlRenderer> r(new GlRenderer());
+    r->options_ = options;
+    r->es_ = !VELK_GL_IS_DESKTOP();
+    r->world_ = WorldPass::create(r->es_, error);
+    if (!r->world_) return nullptr;
+    r->ui_ = UiPass::create(r->es_, error);
+    if (!r->ui_) return nullptr;
+    r->post_ = PostChain::create(r->es_, error);
+    if (!r->post_) return nullptr;
+    r->text_ = std::make_unique<TextCache>(options.font, options.boldFont);
+    std::string ignored;
+    r->hdrSupported_ = r->scene_.ensure(4, 4, ColorFormat::Rgba16F, DepthFormat::Buffer, &ignored);
+    r->scene_.destroy();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return r;
+}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::textReady(std::string* error) const {
+    return text_->ready(error);
+}
+
+size_t GlRenderer::cachedTextCount() const {
+    return text_->size();
+}
+
+void GlRenderer::cull(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera,
+                      float aspect) {
+    opaque_.clear();
+    transparent_.clear();
+    sky_ = nullptr;
+    Frustum frustum(camera.viewMatrix(), camera.projectionMatrix(aspect),
+                    CurvedWorld::fromGlobals(frame.globals));
+    for (const DrawItem& item : scene.items) {
+        if (!item.material) continue;
+        if (item.material->shader() == ShaderKind::Sky) {
+            sky_ = &item;  // the last sky wins; it covers the whole background
+            continue;
+        }
+        if (!frustum.sphereVisible(item.model.translationPart(), boundingRadius(item))) {
+            ++stats_.culled;
+            continue;
+        }
+        (item.material->blend() == BlendMode::Opaque ? opaque_ : transparent_).push_back(&item);
+    }
+}
+
+bool GlRenderer::renderShadows(const FrameParams& frame, const SceneDrawList& scene,
+                               const CameraParams& camera, float aspect, WorldFrame& world) {
+    if (frame.quality < 1 || !frame.light.shadows || frame.light.shadowStrength <= 0) return false;
+    int size = std::max(options_.shadowMapSize, 64);
+    ShadowFit fit = fitShadow(camera, aspect, frame.light, size);
+    // Casters outside the view still throw shadows into it, so they are culled against the light instead.
+    Frustum lightVolume(fit.lightView, fit.lightProjection, CurvedWorld{});
+    casters_.clear();
+    for (const DrawItem& item : scene.items) {
+        const Material* m = item.material;
+        if (!m || m->shader() != ShaderKind::Lit || !m->castsShadows() || m->blend() == BlendMode::Additive)
+            continue;
+        if (lightVolume.sphereVisible(item.model.translationPart(), boundingRadius(item)))
+            casters_.push_back(&item);
+    }
+    if (!shadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
+        return false;
+    shadow_.bind();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);  // thin quads and planes cast too
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    stats_.drawCalls += world_->drawShadowCasters(casters_, fit.lightViewProj);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadowCasters = static_cast<int>(casters_.size());
+    world.shadows = true;
+    world.shadowMatrix = fit.shadowMatrix;
+    world.shadowMap = shadow_.depthTexture();
+    world.shadowTexel = 1.0f / static_cast<float>(size);
+    world.shadowNormalBias = fit.texelSize * 1.5f;
+    return true;
+}
+
+void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, const UiDrawList& ui) {
+    stats_ = {};
+    frameError_.clear();
+    stats_.sceneItems = static_cast<int>(scene.items.size());
+    stats_.uiItems = static_cast<int>(ui.items.size());
+    const int w = std::max(frame.width, 1), h = std::max(frame.height, 1);
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+
+    CameraParams camera = frame.camera;
+    if (frame.onPreCull) frame.onPreCull(camera);
+    stats_.cullCamera = camera;
+    cull(frame, scene, camera, aspect);
+    if (frame.onPreRender) frame.onPreRender(camera);
+    stats_.drawCamera = camera;
+
+    WorldFrame world;
+    world.view = camera.viewMatrix();
+    world.projection = camera.projectionMatrix(aspect);
+    world.cameraPosition = camera.position;
+    world.light = frame.light;
+    world.fog = frame.fog;
+    world.globals = &frame.globals;
+    world.time = static_cast<float>(frame.time);
+    world.quality = frame.quality;
+    world_->beginFrame(world);
+    if (renderShadows(frame, scene, camera, aspect, world)) world_->beginFrame(world);
+
+    GLuint output = 0;
+    if (!frame.toScreen) {
+        if (!capture_.ensure(w, h, ColorFormat::Rgba8, DepthFormat::Buffer, &frameError_)) return;
+        output = capture_.framebuffer();
+    }
+    const bool hdr = camera.hdr && hdrSupported_;
+    const bool post = PostChain::needed(frame, hdr);
+    if (post) {
+        ColorFormat format = hdr ? ColorFormat::Rgba16F : ColorFormat::Rgba8;
+        if (!scene_.ensure(w, h, format, DepthFormat::Buffer, &frameError_)) return;
+        scene_.bind();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, output);
+        glViewport(0, 0, w, h);
+    }
+    const Color& clear = camera.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glFrontFace(GL_CW);  // left-handed world: front faces wind clockwise on screen
+    glCullFace(GL_BACK);
+
+    stats_.drawCalls += world_->drawOpaque(opaque_);
+    if (sky_) stats_.drawCalls += world_->drawSky(*sky_);
+    stats_.drawCalls += world_->drawTransparent(transparent_);
+    if (post) stats_.drawCalls += post_->run(scene_, output, w, h, frame, hdr, &frameError_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, output);
+    glViewport(0, 0, w, h);
+    stats_.drawCalls += ui_->draw(ui, w, h, frame.uiScale, world_->textures(), *text_);
+    text_->endFrame();
+
+    while (glGetError() != GL_NO_ERROR) ++stats_.glErrors;
+    lastOutput_ = output;
+    lastWidth_ = w;
+    lastHeight_ = h;
+    haveFrame_ = true;
+}
+
+bool GlRenderer::readPixels(Image& out, std::string* error) {
+    if (!haveFrame_) {
+        if (error) *error = frameError_.empty() ? "no frame has been rendered yet" : frameError_;
+        return false;
+    }
+    out.resize(lastWidth_, lastHeight_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, lastOutput_);
+    glReadBuffer(lastOutput_ == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(0, 0, lastWidth_, lastHeight_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        if (error) *error = "reading the frame's pixels failed";
+        return false;
+    }
+    // The screen is opaque; blended UI leaves partial alpha that would show as holes in a PNG.
+    std::uint8_t* p = out.data();
+    for (size_t i = 3; i < out.pixels().size(); i += 4) p[i] = 255;
+    return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,65 @@
+#pragma once
+// The OpenGL backend (3.3 core on desktop, ES 3.0 on phones). Needs a current context, e.g. a Window's.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/GlTarget.h"
+#include "engine/render/Renderer.h"
+
+namespace engine::render {
+
+class WorldPass;
+class UiPass;
+class PostChain;
+class TextCache;
+
+struct GlRendererOptions {
+    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    int shadowMapSize = 2048;
+};
+
+class GlRenderer final : public Renderer {
+  public:
+    // Null, with the reason, when the shaders do not build on this context. Missing fonts do not fail
+    // creation: text is skipped and textError() says which file is missing.
+    static std::unique_ptr<GlRenderer> create(const GlRendererOptions& options, std::string* error);
+    ~GlRenderer() override;
+
+    const char* name() const override { return "opengl"; }
+    void render(const FrameParams& frame, const SceneDrawList& scene, const UiDrawList& ui) override;
+    bool readPixels(Image& out, std::string* error = nullptr) override;
+    const FrameStats& lastFrameStats() const override { return stats_; }
+
+    bool isEs() const { return es_; }
+    // False where the driver cannot render to floating-point targets; HDR cameras then render in 8 bits.
+    bool hdrSupported() const { return hdrSupported_; }
+    bool textReady(std::string* error) const;
+    size_t cachedTextCount() const;
+
+  private:
+    GlRenderer() = default;
+    void cull(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera, float aspect);
+    bool renderShadows(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera,
+                       float aspect, struct WorldFrame& world);
+
+    GlRendererOptions options_;
+    bool es_ = false;
+    bool hdrSupported_ = true;
+    std::unique_ptr<WorldPass> world_;
+    std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<PostChain> post_;
+    std::unique_ptr<TextCache> text_;
+    GlTarget scene_, capture_, shadow_;
+
+    std::vector<const DrawItem*> opaque_, transparent_, casters_;
+    const DrawItem* sky_ = nullptr;
+    FrameStats stats_;
+    GLuint lastOutput_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    bool haveFrame_ = false;
+    std::string frameError_;
+};
+
+}  // namespace engine::render

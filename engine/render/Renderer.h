@@ -1,0 +1,42 @@
+#pragma once
+// The renderer interface the game draws through: one call a frame with the frame's parameters, the
+// scene draw list and the UI draw list. Backends: GlRenderer (OpenGL 3.3 core / ES 3.0) and NullRenderer.
+#include <string>
+
+#include "engine/render/FrameParams.h"
+#include "engine/render/Image.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine::render {
+
+struct FrameStats {
+    int sceneItems = 0;  // items in the scene list
+    int culled = 0;      // of those, outside the view
+    int drawCalls = 0;   // world, shadow, post and UI together
+    int uiItems = 0;
+    int shadowCasters = 0;
+    int glErrors = 0;         // GL errors seen at the end of the frame; always 0 in a healthy frame
+    CameraParams cullCamera;  // the camera culling used, after the pre-cull callback
+    CameraParams drawCamera;  // the camera drawing used, after the pre-render callback
+};
+
+class Renderer {
+  public:
+    virtual ~Renderer() = default;
+    virtual const char* name() const = 0;
+
+    // Pre-cull callback, culling, pre-render callback, world, post effects, then the UI on top.
+    virtual void render(const FrameParams& frame, const SceneDrawList& scene, const UiDrawList& ui) = 0;
+    // The last frame's pixels (call before the window's swap when drawing to the screen).
+    virtual bool readPixels(Image& out, std::string* error = nullptr) = 0;
+    virtual const FrameStats& lastFrameStats() const = 0;
+
+    // Writes the last frame as a PNG.
+    bool screenshot(const std::string& path, std::string* error);
+    // Renders the frame offscreen at `scale` times its size (UI scaled alike) and writes it as a PNG.
+    bool renderScreenshot(FrameParams frame, const SceneDrawList& scene, const UiDrawList& ui, int scale,
+                          const std::string& path, std::string* error);
+};
+
+}  // namespace engine::render

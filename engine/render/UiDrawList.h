@@ -1,0 +1,77 @@
+#pragma once
+// Screen-space drawing, in pixels with the origin at the bottom left and y up, drawn in list order.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/render/Texture.h"
+
+namespace engine::render {
+
+struct UiRect {
+    float x = 0, y = 0, width = 0, height = 0;  // x, y is the bottom-left corner
+};
+
+enum class FillMethod : std::uint8_t {
+    None,
+    Horizontal,  // from the left edge
+    Vertical,    // from the bottom edge
+    Radial360,   // from the top, clockwise
+};
+
+struct UiImage {
+    // Bottom-left, top-left, top-right, bottom-right: any parallelogram, so rotated widgets work.
+    std::array<Vec2, 4> corners{};
+    Color color = Color::white();
+    TexturePtr texture;     // none draws a flat colour
+    UiRect uv{0, 0, 1, 1};  // the part of the texture shown
+    FillMethod fill = FillMethod::None;
+    float fillAmount = 1;  // 0..1
+    // Multiplied with `color` at each corner, in the order of `corners`: gradients and mesh effects.
+    std::array<Color, 4> vertexColors{Color::white(), Color::white(), Color::white(), Color::white()};
+
+    static UiImage rect(const UiRect& r, const Color& c = Color::white()) {
+        UiImage im;
+        im.corners = {Vec2{r.x, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height},
+                      Vec2{r.x + r.width, r.y}};
+        im.color = c;
+        return im;
+    }
+};
+
+enum class TextAlign : std::uint8_t {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight,
+};
+
+struct UiText {
+    std::string text;  // UTF-8; '\n' breaks lines
+    UiRect rect;
+    float fontSize = 24;  // pixels
+    bool bold = false;
+    Color color = Color::white();
+    TextAlign align = TextAlign::MiddleCenter;
+    bool wrap = false;  // break lines at the rectangle's width
+};
+
+using UiItem = std::variant<UiImage, UiText>;
+
+struct UiDrawList {
+    std::vector<UiItem> items;
+    void add(UiImage image) { items.emplace_back(std::move(image)); }
+    void add(UiText text) { items.emplace_back(std::move(text)); }
+    void clear() { items.clear(); }
+};
+
+}  // namespace engine::render

@@ -1,0 +1,299 @@
+#include "engine/render/WorldPass.h"
+
+#include <algorithm>
+
+#include "engine/render/CloudNoise.h"
+
+namespace engine::render {
+
+namespace {
+
+constexpr int kNoiseUnit = 5;
+constexpr int kShadowUnit = 6;
+
+GLuint makeTexture(int w, int h, GLenum format, const std::uint8_t* pixels, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return id;
+}
+
+void setMat4(GlProgram& p, const char* name, const Mat4& m) {
+    GLint loc = p.uniform(name);
+    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.data());
+}
+
+void setVec3(GlProgram& p, const char* name, const Vec3& v) {
+    GLint loc = p.uniform(name);
+    if (loc >= 0) glUniform3f(loc, v.x, v.y, v.z);
+}
+
+void setFloat(GlProgram& p, const char* name, float v) {
+    GLint loc = p.uniform(name);
+    if (loc >= 0) glUniform1f(loc, v);
+}
+
+Vec3 rgb(const Color& c, float scale = 1) {
+    return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+float viewDepth(const Mat4& view, const DrawItem& item) {
+    return view.transformPoint(item.model.translationPart()).z;
+}
+
+}  // namespace
+
+std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
+    std::unique_ptr<WorldPass> w(new WorldPass());
+    for (int k = 0; k < ShaderKindCount; ++k) {
+        const shaders::ProgramSource& src = shaders::worldProgram(static_cast<ShaderKind>(k));
+        w->firstVariant_[k] = static_cast<int>(w->programs_.size());
+        for (const std::string& defines : src.variants) {
+            auto p = std::make_unique<Program>();
+            p->source = &src;
+            p->gl = GlProgram::build(src.name + std::string(defines.empty() ? "" : " ") + defines,
+                                     shaders::compose(src.vertex, es, defines),
+                                     shaders::compose(src.fragment, es, defines), error);
+            if (!p->gl) return nullptr;
+            p->gl->use();
+            int unit = 0;
+            for (const shaders::ShaderProperty& prop : src.properties) {
+                GLint loc = p->gl->uniform(prop.name);
+                p->propertyLocations.push_back(loc);
+                bool texture = prop.type == shaders::PropertyType::Texture;
+                p->textureUnits.push_back(texture ? unit : -1);
+                if (texture) {
+                    if (loc >= 0) glUniform1i(loc, unit);
+                    ++unit;
+                }
+            }
+            if (GLint loc = p->gl->uniform("u_Noise"); loc >= 0) glUniform1i(loc, kNoiseUnit);
+            if (GLint loc = p->gl->uniform("u_ShadowMap"); loc >= 0) glUniform1i(loc, kShadowUnit);
+            w->programs_.push_back(std::move(p));
+        }
+    }
+    const shaders::ProgramSource& caster = shaders::shadowCasterProgram();
+    w->shadowCaster_ = GlProgram::build(caster.name, shaders::compose(caster.vertex, es, ""),
+                                        shaders::compose(caster.fragment, es, ""), error);
+    if (!w->shadowCaster_) return nullptr;
+
+    w->ownedMeshes_ = std::make_unique<GlMeshes>();
+    w->meshes_ = w->ownedMeshes_.get();
+    const std::uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 0};
+    w->white_ = makeTexture(1, 1, GL_RGBA, white, true);
+    w->black_ = makeTexture(1, 1, GL_RGBA, black, true);
+    std::vector<std::uint8_t> noise = makeCloudNoise(128, 7);
+    w->noise_ = makeTexture(128, 128, GL_RED, noise.data(), true);
+    glGenVertexArrays(1, &w->emptyVao_);
+    return w;
+}
+
+WorldPass::~WorldPass() {
+    GLuint textures[3] = {white_, black_, noise_};
+    glDeleteTextures(3, textures);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+WorldPass::Program* WorldPass::programFor(ShaderKind kind) {
+    int k = static_cast<int>(kind);
+    int count = static_cast<int>(shaders::worldProgram(kind).variants.size());
+    int variant = frame_.quality >= 1 ? (frame_.shadows ? 2 : 1) : 0;
+    return programs_[firstVariant_[k] + std::min(variant, count - 1)].get();
+}
+
+void WorldPass::beginFrame(const WorldFrame& frame) {
+    frame_ = frame;
+    ++frameNumber_;
+    current_ = nullptr;
+    lastMaterial_ = nullptr;
+    textures_.sweep();
+}
+
+void WorldPass::useProgram(Program& p) {
+    if (current_ == &p) return;
+    current_ = &p;
+    lastMaterial_ = nullptr;  // texture units now hold another program's bindings
+    p.gl->use();
+    if (p.frameStamp == frameNumber_) return;
+    p.frameStamp = frameNumber_;
+    GlProgram& g = *p.gl;
+    setMat4(g, "u_View", frame_.view);
+    setMat4(g, "u_Proj", frame_.projection);
+    Mat4 rotationOnly = frame_.view;
+    rotationOnly.m[12] = rotationOnly.m[13] = rotationOnly.m[14] = 0;
+    setMat4(g, "u_InvViewProj", (frame_.projection * rotationOnly).inverse());
+    setVec3(g, "u_CameraPos", frame_.cameraPosition);
+    setVec3(g, "u_LightDir", (-frame_.light.direction).normalized());
+    setVec3(g, "u_LightColor", rgb(frame_.light.color, frame_.light.intensity));
+    setVec3(g, "u_Ambient", rgb(frame_.light.ambient));
+    setVec3(g, "u_FogColor", rgb(frame_.fog.color));
+    if (GLint loc = g.uniform("u_Fog"); loc >= 0) {
+        float range = frame_.fog.end - frame_.fog.start;
+        glUniform2f(loc, frame_.fog.start, frame_.fog.enabled && range > 0 ? 1.0f / range : 0.0f);
+    }
+    setFloat(g, "u_Time", frame_.time);
+    if (frame_.shadows) {
+        setMat4(g, "u_ShadowMatrix", frame_.shadowMatrix);
+        if (GLint loc = g.uniform("u_ShadowTexel"); loc >= 0)
+            glUniform2f(loc, frame_.shadowTexel, frame_.shadowTexel);
+        setFloat(g, "u_ShadowStrength", frame_.light.shadowStrength);
+        setFloat(g, "u_ShadowNormalBias", frame_.shadowNormalBias);
+    }
+    // Curved-world defaults: flat, with the bend distance the CPU side assumes too.
+    setFloat(g, "_CurvatureX", 0);
+    setFloat(g, "_CurvatureY", 0);
+    setFloat(g, "_Dist", 100);
+    if (frame_.globals) {
+        for (const auto& [name, v] : frame_.globals->floats) setFloat(g, name.c_str(), v);
+        for (const auto& [name, v] : frame_.globals->vectors)
+            if (GLint loc = g.uniform(name); loc >= 0) glUniform4f(loc, v.x, v.y, v.z, v.w);
+    }
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, frame_.shadows ? frame_.shadowMap : 0);
+}
+
+void WorldPass::applyMaterial(Program& p, const Material& m) {
+    if (lastMaterial_ == &m && lastMaterialVersion_ == m.version()) return;
+    lastMaterial_ = &m;
+    lastMaterialVersion_ = m.version();
+    const auto& props = p.source->properties;
+    const GlobalShaderParams* globals = frame_.globals;
+    for (size_t i = 0; i < props.size(); ++i) {
+        const shaders::ShaderProperty& prop = props[i];
+        GLint loc = p.propertyLocations[i];
+        if (prop.type == shaders::PropertyType::Texture) {
+            const TexturePtr* t = m.findTexture(prop.name);
+            GLuint id =
+                t ? textures_.get(*t) : (prop.texture == shaders::DefaultTexture::White ? white_ : black_);
+            glActiveTexture(GL_TEXTURE0 + p.textureUnits[i]);
+            glBindTexture(GL_TEXTURE_2D, id);
+            continue;
+        }
+        if (loc < 0) continue;
+        if (prop.type == shaders::PropertyType::Float) {
+            float v = prop.value.x;
+            if (const float* f = m.findFloat(prop.name)) {
+                v = *f;
+            } else if (globals) {
+                if (auto it = globals->floats.find(prop.name); it != globals->floats.end()) v = it->second;
+            }
+            glUniform1f(loc, v);
+        } else {
+            Vec4 v = prop.value;
+            if (const Color* c = m.findColor(prop.name)) {
+                v = {c->r, c->g, c->b, c->a};
+            } else if (globals) {
+                if (auto it = globals->vectors.find(prop.name); it != globals->vectors.end()) v = it->second;
+            }
+            glUniform4f(loc, v.x, v.y, v.z, v.w);
+        }
+    }
+    if (GLint loc = p.gl->uniform("u_HasPanorama"); loc >= 0)
+        glUniform1f(loc, m.findTexture("_MainTex") ? 1.0f : 0.0f);
+}
+
+void WorldPass::setItemState(const Material& m) {
+    if (m.doubleSided()) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    switch (m.blend()) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            break;
+        case BlendMode::Transparent:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            break;
+    }
+}
+
+void WorldPass::drawItem(const DrawItem& item) {
+    const Material& m = *item.material;
+    Program& p = *programFor(m.shader());
+    useProgram(p);
+    applyMaterial(p, m);
+    setItemState(m);
+    setMat4(*p.gl, "u_Model", item.model);
+    setMat4(*p.gl, "u_NormalMatrix", item.model.normalMatrix());
+    meshes_->draw(item.mesh);
+}
+
+int WorldPass::drawShadowCasters(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj) {
+    shadowCaster_->use();
+    current_ = nullptr;
+    setMat4(*shadowCaster_, "u_LightViewProj", lightViewProj);
+    GLint model = shadowCaster_->uniform("u_Model");
+    meshes_->bind();
+    for (const DrawItem* item : casters) {
+        glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
+        meshes_->draw(item->mesh);
+    }
+    return static_cast<int>(casters.size());
+}
+
+int WorldPass::drawOpaque(std::vector<const DrawItem*>& items) {
+    // Grouped by program and material so uniforms and textures change as rarely as possible.
+    std::sort(items.begin(), items.end(), [](const DrawItem* a, const DrawItem* b) {
+        if (a->material->shader() != b->material->shader())
+            return a->material->shader() < b->material->shader();
+        if (a->material != b->material) return a->material < b->material;
+        return a->mesh < b->mesh;
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    meshes_->bind();
+    for (const DrawItem* item : items) drawItem(*item);
+    return static_cast<int>(items.size());
+}
+
+int WorldPass::drawSky(const DrawItem& sky) {
+    Program& p = *programFor(ShaderKind::Sky);
+    useProgram(p);
+    applyMaterial(p, *sky.material);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the sky sits exactly on the far plane
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return 1;
+}
+
+int WorldPass::drawTransparent(std::vector<const DrawItem*>& items) {
+    const Mat4& view = frame_.view;
+    std::stable_sort(items.begin(), items.end(), [&view](const DrawItem* a, const DrawItem* b) {
+        return viewDepth(view, *a) > viewDepth(view, *b);
+    });
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    meshes_->bind();
+    for (const DrawItem* item : items) drawItem(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    return static_cast<int>(items.size());
+}
+
+}  // namespace engine::render

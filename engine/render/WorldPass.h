@@ -1,0 +1,78 @@
+#pragma once
+// Draws the scene items: shadow casters into the shadow map, then opaque items, the sky and the
+// see-through items, with each material's parameters.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/FrameParams.h"
+#include "engine/render/GlMeshes.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlTextureCache.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/render/shaders/ShaderSources.h"
+
+namespace engine::render {
+
+struct WorldFrame {
+    Mat4 view, projection;
+    Vec3 cameraPosition;
+    LightParams light;
+    FogParams fog;
+    const GlobalShaderParams* globals = nullptr;
+    float time = 0;
+    int quality = 1;
+    bool shadows = false;
+    Mat4 shadowMatrix;
+    GLuint shadowMap = 0;
+    float shadowTexel = 0;       // 1 / map size
+    float shadowNormalBias = 0;  // world units
+};
+
+class WorldPass {
+  public:
+    static std::unique_ptr<WorldPass> create(bool es, std::string* error);
+    ~WorldPass();
+
+    void beginFrame(const WorldFrame& frame);
+    // Returns the number of draw calls.
+    int drawShadowCasters(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj);
+    int drawOpaque(std::vector<const DrawItem*>& items);  // sorts the list to share state
+    int drawSky(const DrawItem& sky);
+    int drawTransparent(std::vector<const DrawItem*>& items);  // sorts back to front
+
+    GlTextureCache& textures() { return textures_; }
+
+  private:
+    struct Program {
+        std::unique_ptr<GlProgram> gl;
+        const shaders::ProgramSource* source = nullptr;
+        std::vector<GLint> propertyLocations;
+        std::vector<int> textureUnits;  // -1 for non-texture properties
+        long frameStamp = -1;
+    };
+
+    WorldPass() = default;
+    Program* programFor(ShaderKind kind);
+    void useProgram(Program& p);
+    void applyMaterial(Program& p, const Material& m);
+    void setItemState(const Material& m);
+    void drawItem(const DrawItem& item);
+
+    std::vector<std::unique_ptr<Program>> programs_;  // kind-major, then variant
+    std::array<int, ShaderKindCount> firstVariant_{};
+    std::unique_ptr<GlProgram> shadowCaster_;
+    GlMeshes* meshes_ = nullptr;
+    std::unique_ptr<GlMeshes> ownedMeshes_;
+    GlTextureCache textures_;
+    GLuint white_ = 0, black_ = 0, noise_ = 0, emptyVao_ = 0;
+
+    WorldFrame frame_;
+    long frameNumber_ = 0;
+    Program* current_ = nullptr;
+    const Material* lastMaterial_ = nullptr;
+    std::uint32_t lastMaterialVersion_ = 0;
+};
+
+}  // namespace engine::render

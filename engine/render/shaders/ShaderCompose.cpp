@@ -1,0 +1,39 @@
+#include <stdexcept>
+
+#include "engine/render/shaders/ShaderSources.h"
+
+namespace engine::render::shaders {
+
+std::string compose(const std::vector<const char*>& parts, bool es, const std::string& defines) {
+    std::string s = es ? "#version 300 es\n"
+                         "precision highp float;\n"
+                         "precision highp int;\n"
+                         "precision highp sampler2D;\n"
+                         "precision highp sampler2DShadow;\n"
+                       : "#version 330 core\n";
+    s += defines;
+    for (const char* p : parts) s += p;
+    return s;
+}
+
+const ProgramSource& worldProgram(ShaderKind kind) {
+    switch (kind) {
+        case ShaderKind::Lit:
+            return litProgram();
+        case ShaderKind::Unlit:
+            return unlitProgram();
+        case ShaderKind::Water:
+            return waterProgram();
+        case ShaderKind::Sky:
+            return skyProgram();
+    }
+    throw std::logic_error("unknown shader kind");
+}
+
+std::vector<const ProgramSource*> allPrograms() {
+    return {&litProgram(),          &unlitProgram(), &waterProgram(),          &skyProgram(),
+            &shadowCasterProgram(), &uiProgram(),    &postDownsampleProgram(), &postBlurProgram(),
+            &postCompositeProgram()};
+}
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,95 @@
+#include "engine/render/shaders/ShaderSources.h"
+
+namespace engine::render::shaders {
+
+namespace {
+
+// One triangle over the screen at the far plane, drawn after the opaque world so only the
+// background is shaded.
+const char* const vertex = R"glsl(
+out vec2 v_Ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_Ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)glsl";
+
+const char* const fragment = R"glsl(
+in vec2 v_Ndc;
+layout(location = 0) out vec4 o_Color;
+
+uniform mat4 u_InvViewProj;  // clip space to world directions (the view without its translation)
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform sampler2D u_Noise;
+uniform float u_HasPanorama;
+
+uniform vec4 _Color;          // the material's main colour tints the whole sky
+uniform vec4 _SkyColor;       // zenith
+uniform vec4 _HorizonColor;
+uniform vec4 _GroundColor;    // below the horizon
+uniform vec4 _TintColor;
+uniform vec4 _CloudColor;     // alpha is the clouds' opacity
+uniform float _CloudCover;    // 0 clear .. 1 overcast
+uniform float _SunSize;
+uniform float _Rotation;      // degrees about the vertical
+uniform sampler2D _MainTex;   // optional panorama, longitude across, latitude up
+
+void main() {
+    vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    float a = radians(_Rotation);
+    float c = cos(a);
+    float s = sin(a);
+    // Turning the sky by _Rotation means looking up the direction turned back by it.
+    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+
+    float h = d.y;
+    vec3 color;
+    if (h >= 0.0) {
+        color = mix(_HorizonColor.rgb, _SkyColor.rgb, pow(h, 0.5));
+        vec2 uv = d.xz / (h + 0.12) * 0.18;
+        float n = texture(u_Noise, uv).r * 0.65 + texture(u_Noise, uv * 2.6 + vec2(0.37, 0.71)).r * 0.35;
+        float lo = 1.0 - _CloudCover;
+        float cloud = smoothstep(lo, lo + 0.25, n) * smoothstep(0.0, 0.2, h);
+        color = mix(color, _CloudColor.rgb, cloud * _CloudColor.a);
+    } else {
+        color = mix(_HorizonColor.rgb, _GroundColor.rgb, pow(min(-h * 4.0, 1.0), 0.7));
+    }
+    if (u_HasPanorama > 0.5) {
+        vec2 uv = vec2(atan(d.x, d.z) * 0.15915494 + 0.5, asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5);
+        color *= texture(_MainTex, uv).rgb;
+    }
+    float sd = max(dot(dir, u_LightDir), 0.0);
+    float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
+    color += u_LightColor * (disc * 1.5 + pow(sd, 48.0) * 0.3);
+    o_Color = vec4(color * _Color.rgb * _TintColor.rgb, 1.0);
+}
+)glsl";
+
+}  // namespace
+
+const ProgramSource& skyProgram() {
+    static const ProgramSource source{
+        "sky",
+        {vertex},
+        {fragment},
+        {
+            {"_Color", PropertyType::Color, {1, 1, 1, 1}},
+            {"_SkyColor", PropertyType::Color, {0.18f, 0.43f, 0.84f, 1}},
+            {"_HorizonColor", PropertyType::Color, {0.66f, 0.81f, 0.94f, 1}},
+            {"_GroundColor", PropertyType::Color, {0.42f, 0.45f, 0.48f, 1}},
+            {"_TintColor", PropertyType::Color, {1, 1, 1, 1}},
+            {"_CloudColor", PropertyType::Color, {1, 1, 1, 0.85f}},
+            {"_CloudCover", PropertyType::Float, {0.45f, 0, 0, 0}},
+            {"_SunSize", PropertyType::Float, {0.0015f, 0, 0, 0}},
+            {"_Rotation", PropertyType::Float, {0, 0, 0, 0}},
+            {"_MainTex", PropertyType::Texture, {}, DefaultTexture::White},
+        },
+        {""},
+    };
+    return source;
+}
+
+}  // namespace engine::render::shaders
