@@ -20,6 +20,7 @@ const char* fieldKindName(FieldKind k) {
         case FieldKind::Asset: return "asset";
         case FieldKind::List: return "list";
         case FieldKind::Record: return "record";
+        case FieldKind::Any: return "any";
     }
     return "?";
 }

@@ -16,7 +16,8 @@ namespace engine {
 class Component;
 struct TypeInfo;
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, Asset, List, Record };
+// Any: a loosely typed Value (a scene-bound callback's argument): none, true/false, a number, a text, ...
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, Asset, List, Record, Any };
 
 const char* fieldKindName(FieldKind k);
 
@@ -139,6 +140,17 @@ VELK_SIMPLE_TRAIT(Quat, Quat, "a rotation")
 VELK_SIMPLE_TRAIT(Color, Color, "a colour [r, g, b, a]")
 VELK_SIMPLE_TRAIT(Handle<Object>, ObjectRef, "an object reference")
 #undef VELK_SIMPLE_TRAIT
+
+// A field that holds whatever value it was given; the receiver converts it (an operation's argument).
+template <>
+struct FieldTraits<Value> {
+    static FieldType type() { return FieldType{FieldKind::Any}; }
+    static Value get(const Value& v) { return v; }
+    static std::string set(Value& out, const Value& v) {
+        out = v;
+        return {};
+    }
+};
 
 template <>
 struct FieldTraits<int> {

@@ -2,6 +2,7 @@
 // A loosely typed field value: what scene files, templates, named calls and developer sliders exchange.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -33,7 +34,8 @@ struct Value {
     Storage v;
 
     Value() = default;
-    template <class T>
+    // Not for Value itself, so that copying a non-const Value (inside a list, say) uses the copy constructor.
+    template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, Value>>>
     Value(T&& x) : v(std::forward<T>(x)) {}
     Value(const char* s) : v(std::string(s)) {}
 
