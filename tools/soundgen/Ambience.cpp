@@ -81,12 +81,13 @@ Signal forestAmbience() {
     auto wind = noise(n, rng);
     sweptBand(wind, 350.0, 900.0, 0.8, 1, 3, 1.1);
     auto leaves = noise(n, rng);
-    loopFilter(leaves, 3500.0, 0.7, 2);
+    loopFilter(leaves, 3000.0, 0.7, 2);
+    loopFilter(leaves, 9000.0, 0.7, 0);
     for (std::size_t i = 0; i < n; ++i) {
         const double t = timeOf(i);
         const double gust = drift(t, 2, 5, 0.7);
         s.samples[i] =
-            static_cast<float>((0.4 + 0.6 * drift(t, 1, 3, 1.1)) * wind[i] + 0.12 * gust * gust * leaves[i]);
+            static_cast<float>((0.4 + 0.6 * drift(t, 1, 3, 1.1)) * wind[i] + 0.08 * gust * gust * leaves[i]);
     }
     // birds: a two-note whistler and a quick trill, at fixed places in the loop
     for (double at : {0.6, 4.9}) {

@@ -224,7 +224,7 @@ void master(Signal& s, float rmsDb) {
     if (rms <= 0.0) return;
     const auto gain = static_cast<float>(dbToGain(rmsDb) / rms);
     const float knee = dbToGain(-3.0f);
-    const float room = 0.98f - knee;
+    const float room = 0.9f - knee;  // peaks stay under -1 dBFS
     for (float& v : s.samples) {
         const float x = v * gain;
         const float a = std::fabs(x);

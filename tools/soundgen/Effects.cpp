@@ -70,17 +70,20 @@ Signal engineLoop() {
         const double u = phase - std::floor(phase);
         // each firing is a decaying pressure pulse; harmonics of the cycle keep the loop periodic
         const double pulseEnv = std::exp(-5.0 * u);
-        const double burst = pulseEnv * (std::sin(kTwoPi * u) + 0.7 * bright[k] * std::sin(kTwoPi * 3.0 * u) +
-                                         0.45 * bright[k] * std::sin(kTwoPi * 7.0 * u));
-        const double hum = 0.5 * std::sin(kTwoPi * phase) + 0.25 * std::sin(kTwoPi * 2.0 * phase);
+        // the higher partials are the exhaust's rasp, what a small speaker plays of a motor
+        const double burst =
+            pulseEnv *
+            (0.6 * std::sin(kTwoPi * u) + 0.8 * bright[k] * std::sin(kTwoPi * 3.0 * u) +
+             0.7 * bright[k] * std::sin(kTwoPi * 7.0 * u) + 0.5 * bright[k] * std::sin(kTwoPi * 12.0 * u));
+        const double hum = 0.2 * std::sin(kTwoPi * phase) + 0.15 * std::sin(kTwoPi * 2.0 * phase);
         s.samples[i] = static_cast<float>(gain[k] * (burst + hum));
         hiss[i] *= static_cast<float>(std::exp(-9.0 * u));
     }
-    loopFilter(hiss, 1100.0, 0.8, 1);
-    for (std::size_t i = 0; i < n; ++i) s.samples[i] += 0.5f * hiss[i];
-    loopFilter(s.samples, 2400.0, 0.6, 0);
+    loopFilter(hiss, 1400.0, 0.7, 1);
+    for (std::size_t i = 0; i < n; ++i) s.samples[i] += 1.2f * hiss[i];
+    loopFilter(s.samples, 3500.0, 0.6, 0);
     removeDc(s);
-    normalizePeak(s, -6.0f);
+    master(s, -15.0f);
     return s;
 }
 

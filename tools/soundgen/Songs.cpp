@@ -71,13 +71,13 @@ Song lazyAfternoon() {
     s.rmsDb = -17.0f;
     const std::string keys =
         perChord({"F3+A3+C4+E4", "E3+G3+B3+D4", "D3+F3+A3+C4", "C3+E3+G3+B3"}, "R - - R - - . .");
-    s.tracks.push_back({in::electricPiano, keys, 0.5, 0.55f, -0.2f, 0.35f, 0.0f});
+    s.tracks.push_back({in::electricPiano, keys, 0.5, 0.75f, -0.2f, 0.35f, 0.0f});
     const std::string bass = perChord({"F2", "E2", "D2", "C2"}, "R - - . . R R -");
-    s.tracks.push_back({in::subBass, bass, 0.5, 0.7f, 0.0f, 0.0f, 0.0f});
+    s.tracks.push_back({in::subBass, bass, 0.5, 0.35f, 0.0f, 0.0f, 0.0f});
     const std::string melody =
         "C5 - A4 - . . G4 A4 | B4 - - - . . . . | A4 - F4 - . . E4 F4 | G4 - - - E4 - - - |";
-    s.tracks.push_back({in::flute, melody, 0.5, 0.45f, 0.25f, 0.4f, 0.25f});
-    s.tracks.push_back({in::kick, "x . . . . . . . . . x . . . . .", 0.25, 0.8f, 0.0f, 0.0f, 0.0f});
+    s.tracks.push_back({in::flute, melody, 0.5, 0.6f, 0.25f, 0.4f, 0.25f});
+    s.tracks.push_back({in::kick, "x . . . . . . . . . x . . . . .", 0.25, 0.55f, 0.0f, 0.0f, 0.0f});
     s.tracks.push_back({in::snare, ". . . . x . . . . . . . x . . .", 0.25, 0.3f, 0.0f, 0.35f, 0.0f});
     s.tracks.push_back({in::hat, "x . o . x . o . x . o . x . o o", 0.25, 0.3f, 0.3f, 0.05f, 0.0f});
     return s;
@@ -94,14 +94,14 @@ Song campfire() {
     const std::string arp = perChord({"G3 B3 D4 G4 B4 G4 D4 B3", "D3 F#3 A3 D4 F#4 D4 A3 F#3",
                                       "E3 G3 B3 E4 G4 E4 B3 G3", "C3 E3 G3 C4 E4 C4 G3 E3"},
                                      "R R");
-    s.tracks.push_back({in::pluck, arp, 0.25, 0.55f, -0.35f, 0.3f, 0.0f});
+    s.tracks.push_back({in::pluck, arp, 0.25, 0.75f, -0.35f, 0.3f, 0.0f});
     const std::string bass = perChord({"G2", "D2", "E2", "C2"}, "R - - - R - . R");
-    s.tracks.push_back({in::subBass, bass, 0.5, 0.55f, 0.1f, 0.0f, 0.0f});
+    s.tracks.push_back({in::subBass, bass, 0.5, 0.3f, 0.1f, 0.0f, 0.0f});
     const std::string whistle =
         "D5 - B4 - G4 - A4 B4 | A4 - - - F#4 - - - | G4 - B4 - E5 - D5 B4 | C5 - B4 - A4 - - - |";
     s.tracks.push_back({in::flute, whistle, 0.5, 0.5f, 0.3f, 0.35f, 0.2f});
     s.tracks.push_back({in::shaker, "x o o o x o o o x o o o x o x o", 0.25, 0.35f, 0.4f, 0.1f, 0.0f});
-    s.tracks.push_back({in::kick, "x . . . . . . . x . . . . . . .", 0.25, 0.55f, 0.0f, 0.0f, 0.0f});
+    s.tracks.push_back({in::kick, "x . . . . . . . x . . . . . . .", 0.25, 0.4f, 0.0f, 0.0f, 0.0f});
     s.tracks.push_back({in::rim, ". . . . x . . . . . . . x . . .", 0.25, 0.35f, -0.15f, 0.2f, 0.0f});
     return s;
 }
@@ -149,15 +149,15 @@ Song islandHop() {
     const std::string marimba =
         "C5 E5 G5 E5 A5 G5 E5 C5 | A4 C5 E5 C5 G5 E5 C5 A4 | F4 A4 C5 F5 E5 C5 A4 F4 | G4 B4 D5 G5 F5 D5 B4 "
         "G4 |";
-    s.tracks.push_back({in::marimba, marimba, 0.5, 0.6f, -0.25f, 0.25f, 0.0f});
+    s.tracks.push_back({in::marimba, marimba, 0.5, 0.75f, -0.25f, 0.25f, 0.0f});
     const std::string bells = "E6 . . . . . . . | C6 . . . . . . . | A5 . . . . . . . | B5 . . . D6 . . . |";
     s.tracks.push_back({in::bell, bells, 0.5, 0.35f, 0.45f, 0.4f, 0.3f});
     const std::string skank = perChord({"C4+E4+G4", "A3+C4+E4", "F3+A3+C4", "G3+B3+D4"}, ". R . R . R . R");
     s.tracks.push_back({in::electricPiano, skank, 0.5, 0.3f, 0.3f, 0.2f, 0.0f});
     const std::string bass = perChord({"C3", "A2", "F2", "G2"}, "R - . R . . R -");
-    s.tracks.push_back({in::subBass, bass, 0.5, 0.7f, 0.0f, 0.0f, 0.0f});
+    s.tracks.push_back({in::subBass, bass, 0.5, 0.35f, 0.0f, 0.0f, 0.0f});
     s.tracks.push_back({in::shaker, "x o x o x o x o x o x o x o x o", 0.25, 0.3f, -0.4f, 0.1f, 0.0f});
-    s.tracks.push_back({in::kick, ". . . . . . . . x . . . . . . .", 0.25, 0.7f, 0.0f, 0.0f, 0.0f});
+    s.tracks.push_back({in::kick, ". . . . . . . . x . . . . . . .", 0.25, 0.5f, 0.0f, 0.0f, 0.0f});
     s.tracks.push_back({in::rim, ". . . . . . . . x . . . . . . .", 0.25, 0.4f, 0.1f, 0.25f, 0.0f});
     return s;
 }

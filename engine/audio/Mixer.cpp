@@ -1,0 +1,190 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace engine::audio {
+namespace {
+
+float sanitizeVolume(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
+float sanitizePitch(float p) {
+    return std::isfinite(p) ? std::clamp(p, 0.0f, 16.0f) : 1.0f;
+}
+
+}  // namespace
+
+Mixer::Mixer() = default;
+
+Mixer::~Mixer() {
+    closeDevice();
+}
+
+Mixer::Voice* Mixer::find(VoiceId id) {
+    const std::uint64_t index = (id & 0xffffffffu) - 1;
+    if (id == 0 || index >= voices_.size()) return nullptr;
+    Voice& v = voices_[index];
+    return v.state == State::Playing && v.generation == static_cast<std::uint32_t>(id >> 32) ? &v : nullptr;
+}
+
+const Mixer::Voice* Mixer::find(VoiceId id) const {
+    return const_cast<Mixer*>(this)->find(id);
+}
+
+void Mixer::reapLocked(std::vector<std::shared_ptr<const Clip>>& released) {
+    for (Voice& v : voices_) {
+        if (v.state != State::Finished) continue;
+        released.push_back(std::move(v.clip));
+        v.source = nullptr;
+        v.state = State::Free;
+    }
+}
+
+VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch, bool loop) {
+    if (!clip || clip->frames() == 0) return 0;
+    std::vector<std::shared_ptr<const Clip>> released;  // freed after the lock is dropped
+    std::lock_guard lock(mutex_);
+    reapLocked(released);
+    for (std::size_t i = 0; i < voices_.size(); ++i) {
+        Voice& v = voices_[i];
+        if (v.state != State::Free) continue;
+        v.clip = std::move(clip);
+        v.source = v.clip.get();
+        ++v.generation;
+        v.state = State::Playing;
+        v.loop = loop;
+        v.volume = sanitizeVolume(volume);
+        v.pitch = sanitizePitch(pitch);
+        v.position = 0.0;
+        // a clip starts from its own first sample, so there is no click to ramp away
+        v.gain = v.rampTarget = v.volume * master_;
+        v.rampLeft = 0;
+        return static_cast<VoiceId>(v.generation) << 32 | (i + 1);
+    }
+    return 0;
+}
+
+void Mixer::stop(VoiceId id) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) {
+        v->state = State::Stopping;  // fades out over the ramp, then frees itself
+        ++v->generation;
+    }
+}
+
+void Mixer::stopAll() {
+    std::vector<std::shared_ptr<const Clip>> released;
+    std::lock_guard lock(mutex_);
+    reapLocked(released);
+    for (Voice& v : voices_) {
+        if (v.state != State::Playing) continue;
+        v.state = State::Stopping;
+        ++v.generation;
+    }
+}
+
+void Mixer::setVolume(VoiceId id, float volume) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->volume = sanitizeVolume(volume);
+}
+
+void Mixer::setPitch(VoiceId id, float pitch) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->pitch = sanitizePitch(pitch);
+}
+
+void Mixer::setLoop(VoiceId id, bool loop) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = find(id)) v->loop = loop;
+}
+
+bool Mixer::isPlaying(VoiceId id) const {
+    std::lock_guard lock(mutex_);
+    return find(id) != nullptr;
+}
+
+int Mixer::playingCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [](const Voice& v) { return v.state == State::Playing; }));
+}
+
+void Mixer::setMasterVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    master_ = sanitizeVolume(volume);
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+void Mixer::mixVoice(Voice& v, float* out, int frames) {
+    const Clip& clip = *v.source;
+    const float* data = clip.data();
+    const std::size_t n = clip.frames();
+    const int ch = clip.channels();
+    const float target = v.state == State::Stopping ? 0.0f : v.volume * master_;
+    if (target != v.rampTarget) {
+        v.rampTarget = target;
+        v.rampLeft = kRampFrames;
+        v.rampStep = (target - v.gain) / kRampFrames;
+    }
+    const auto length = static_cast<double>(n);
+    double pos = v.position;
+    for (int f = 0; f < frames; ++f) {
+        if (v.rampLeft > 0 && --v.rampLeft == 0) {
+            v.gain = v.rampTarget;
+        } else if (v.rampLeft > 0) {
+            v.gain += v.rampStep;
+        }
+        const auto i = static_cast<std::size_t>(pos);
+        const auto frac = static_cast<float>(pos - static_cast<double>(i));
+        const std::size_t j =
+            i + 1 < n ? i + 1 : (v.loop ? 0 : n);  // n: past the end of a one-shot is silence
+        const float* a = data + i * ch;
+        float l0 = a[0], r0 = a[ch - 1];
+        float l1 = 0.0f, r1 = 0.0f;
+        if (j < n) {
+            l1 = data[j * ch];
+            r1 = data[j * ch + ch - 1];
+        }
+        out[2 * f] += (l0 + (l1 - l0) * frac) * v.gain;
+        out[2 * f + 1] += (r0 + (r1 - r0) * frac) * v.gain;
+        pos += v.pitch;
+        if (pos >= length) {
+            if (!v.loop) {
+                v.state = State::Finished;
+                break;
+            }
+            pos = std::fmod(pos, length);
+        }
+    }
+    v.position = pos;
+    if (v.state == State::Stopping && v.rampLeft == 0 && v.gain == 0.0f) v.state = State::Finished;
+}
+
+void Mixer::mix(float* out, int frames) {
+    if (frames <= 0) return;
+    std::fill(out, out + static_cast<std::size_t>(frames) * kMixChannels, 0.0f);
+    {
+        std::lock_guard lock(mutex_);
+        for (Voice& v : voices_)
+            if (v.state == State::Playing || v.state == State::Stopping) mixVoice(v, out, frames);
+    }
+    for (int i = 0; i < frames * kMixChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    framesMixed_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+}
+
+void Mixer::advance(int frames) {
+    float scratch[512 * kMixChannels];
+    while (frames > 0) {
+        const int n = std::min(frames, 512);
+        mix(scratch, n);
+        frames -= n;
+    }
+}
+
+}  // namespace engine::audio
