@@ -1,0 +1,258 @@
+#include "engine/input/Input.h"
+
+#include <SDL2/SDL_events.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/math/Scalar.h"
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+void Input::feedSdlEvent(const SDL_Event& e, int windowHeight) {
+    feedSdlEvent(e, Screen::width(), windowHeight);
+}
+
+void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) {
+    // Pixel rows and columns map one to one: the bottom row is y = 0, the top row y = height - 1.
+    auto fromWindow = [&](float x, float y) { return Vec2{x, static_cast<float>(windowHeight - 1) - y}; };
+    auto fromTouch = [&](float nx, float ny) {
+        return Vec2{nx * static_cast<float>(std::max(windowWidth - 1, 0)),
+                    (1.0f - ny) * static_cast<float>(std::max(windowHeight - 1, 0))};
+    };
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return;
+            Key k = keyFromSdl(e.key.keysym.sym);
+            if (k == Key::None) return;
+            queue_.push_back({e.type == SDL_KEYDOWN ? Event::KeyDown : Event::KeyUp, k, {}, kMousePointer});
+            return;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // SDL also reports touches as mouse clicks; the finger events below already carry them.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            queue_.push_back(
+                {e.type == SDL_MOUSEBUTTONDOWN ? Event::PointerDown : Event::PointerUp, Key::None,
+                 fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), kMousePointer});
+            return;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            queue_.push_back({Event::PointerMove, Key::None,
+                              fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                              kMousePointer});
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int slot = fingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+            if (slot < 0) return;
+            Event::Type t = e.type == SDL_FINGERDOWN ? Event::PointerDown
+                            : e.type == SDL_FINGERUP ? Event::PointerUp
+                                                     : Event::PointerMove;
+            queue_.push_back({t, Key::None, fromTouch(e.tfinger.x, e.tfinger.y), slot});
+            if (e.type == SDL_FINGERUP) fingerSlots_[static_cast<std::size_t>(slot)].used = false;
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            // Keys released while another window has focus never reach us: let go of everything.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            return;
+        default:
+            return;
+    }
+}
+
+int Input::fingerSlot(long long fingerId, bool assign) {
+    for (std::size_t i = 0; i < fingerSlots_.size(); ++i)
+        if (fingerSlots_[i].used && fingerSlots_[i].id == fingerId) return static_cast<int>(i);
+    if (!assign) return -1;
+    auto it = std::find_if(fingerSlots_.begin(), fingerSlots_.end(), [](auto& s) { return !s.used; });
+    if (it == fingerSlots_.end()) it = fingerSlots_.insert(fingerSlots_.end(), FingerSlot{});
+    *it = {true, fingerId};
+    return static_cast<int>(it - fingerSlots_.begin());
+}
+
+bool Input::pressKey(std::string_view name) {
+    auto k = keyFromName(name);
+    if (!k) {
+        log::warning("unknown key name '" + std::string(name) + "'");
+        return false;
+    }
+    pressKey(*k);
+    return true;
+}
+
+bool Input::releaseKey(std::string_view name) {
+    auto k = keyFromName(name);
+    if (!k) {
+        log::warning("unknown key name '" + std::string(name) + "'");
+        return false;
+    }
+    releaseKey(*k);
+    return true;
+}
+
+void Input::pressKey(Key key) {
+    if (key != Key::None) queue_.push_back({Event::KeyDown, key, {}, kMousePointer});
+}
+
+void Input::releaseKey(Key key) {
+    if (key != Key::None) queue_.push_back({Event::KeyUp, key, {}, kMousePointer});
+}
+
+void Input::pointerDownAt(float x, float y) {
+    queue_.push_back({Event::PointerDown, Key::None, {x, y}, kMousePointer});
+}
+void Input::pointerMoveTo(float x, float y) {
+    queue_.push_back({Event::PointerMove, Key::None, {x, y}, kMousePointer});
+}
+void Input::pointerUpAt(float x, float y) {
+    queue_.push_back({Event::PointerUp, Key::None, {x, y}, kMousePointer});
+}
+
+void Input::releaseAll() {
+    // Releases are queued against the state as it will be once the queue is applied.
+    std::bitset<kKeyCount> willHold = held_;
+    bool pointerWillHold = pointerHeld_;
+    int primary = pointerId_;
+    for (const auto* list : {&carried_, &queue_})
+        for (const Event& e : *list) {
+            if (e.type == Event::KeyDown)
+                willHold.set(index(e.key));
+            else if (e.type == Event::KeyUp)
+                willHold.reset(index(e.key));
+            else if (e.type == Event::PointerDown && !pointerWillHold)
+                pointerWillHold = true, primary = e.pointer;
+            else if (e.type == Event::PointerUp && e.pointer == primary)
+                pointerWillHold = false;
+        }
+    for (std::size_t i = 1; i < kKeyCount; ++i)
+        if (willHold[i]) queue_.push_back({Event::KeyUp, static_cast<Key>(i), {}, kMousePointer});
+    if (pointerWillHold) queue_.push_back({Event::PointerUp, Key::None, position_, primary});
+}
+
+bool Input::applyKey(const Event& e) {
+    std::size_t k = index(e.key);
+    bool press = e.type == Event::KeyDown;
+    if (press == held_[k]) return true;  // no change: a press of a held key, a release of a free one
+    if (down_[k] || up_[k]) return false;
+    held_[k] = press;
+    (press ? down_ : up_).set(k);
+    return true;
+}
+
+bool Input::applyPointer(const Event& e) {
+    switch (e.type) {
+        case Event::PointerDown:
+            if (e.pointer != kMousePointer) touches_.insert(e.pointer);
+            if (pointerHeld_) return true;  // a second finger: counted, but not the primary pointer
+            if (pointerDown_ || pointerUp_) {
+                if (e.pointer != kMousePointer) touches_.erase(e.pointer);
+                return false;
+            }
+            pointerHeld_ = true;
+            pointerDown_ = true;
+            pointerId_ = e.pointer;
+            position_ = pressPosition_ = e.position;
+            return true;
+        case Event::PointerMove:
+            // Hover moves the mouse pointer; a finger moves it only while it is the primary one.
+            if ((pointerHeld_ && e.pointer == pointerId_) || (!pointerHeld_ && e.pointer == kMousePointer))
+                position_ = e.position;
+            return true;
+        case Event::PointerUp:
+            if (!pointerHeld_ || e.pointer != pointerId_) {
+                if (e.pointer != kMousePointer) touches_.erase(e.pointer);
+                return true;
+            }
+            if (pointerDown_ || pointerUp_) return false;
+            if (e.pointer != kMousePointer) touches_.erase(e.pointer);
+            pointerHeld_ = false;
+            pointerUp_ = true;
+            position_ = releasePosition_ = e.position;
+            return true;
+        default:
+            return true;
+    }
+}
+
+void Input::beginFrame(float realDt) {
+    down_.reset();
+    up_.reset();
+    pointerDown_ = pointerUp_ = false;
+    previousPosition_ = position_;
+
+    std::vector<Event> events = std::move(carried_);
+    carried_.clear();
+    events.insert(events.end(), queue_.begin(), queue_.end());
+    queue_.clear();
+
+    // Once an event of a key (or of the pointer) waits, the later ones of that key wait behind it, in order.
+    std::bitset<kKeyCount> keyWaits;
+    bool pointerWaits = false;
+    for (const Event& e : events) {
+        bool isKey = e.type == Event::KeyDown || e.type == Event::KeyUp;
+        bool waits = isKey ? keyWaits[index(e.key)] : pointerWaits;
+        if (!waits) waits = isKey ? !applyKey(e) : !applyPointer(e);
+        if (!waits) continue;
+        carried_.push_back(e);
+        if (isKey)
+            keyWaits.set(index(e.key));
+        else
+            pointerWaits = true;
+    }
+    delta_ = position_ - previousPosition_;
+    updateAxes(realDt);
+}
+
+void Input::updateAxes(float dt) {
+    for (Axis& a : axes_) {
+        bool pos = getKey(a.positive[0]) || getKey(a.positive[1]);
+        bool neg = getKey(a.negative[0]) || getKey(a.negative[1]);
+        a.raw = static_cast<float>(pos) - static_cast<float>(neg);
+        if (a.raw != 0 && a.value * a.raw < 0) a.value = 0;
+        a.value = mathf::moveTowards(a.value, a.raw, kAxisRate * dt);
+    }
+}
+
+const Input::Axis* Input::findAxis(std::string_view name) const {
+    for (const Axis& a : axes_)
+        if (name == a.name) return &a;
+    if (warnedAxes_.insert(std::string(name)).second)
+        log::warning("unknown input axis '" + std::string(name) + "'");
+    return nullptr;
+}
+
+float Input::getAxis(std::string_view name) const {
+    const Axis* a = findAxis(name);
+    return a ? a->value : 0.0f;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+    const Axis* a = findAxis(name);
+    return a ? a->raw : 0.0f;
+}
+
+bool Input::getKey(std::string_view name) const {
+    auto k = keyFromName(name);
+    return k && getKey(*k);
+}
+
+bool Input::getKeyDown(std::string_view name) const {
+    auto k = keyFromName(name);
+    return k && getKeyDown(*k);
+}
+
+bool Input::getKeyUp(std::string_view name) const {
+    auto k = keyFromName(name);
+    return k && getKeyUp(*k);
+}
+
+int Input::touchCount() const {
+    return static_cast<int>(touches_.size()) + (pointerHeld_ && pointerId_ == kMousePointer ? 1 : 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#pragma once
+// Keys, the primary pointer, the named axes and the accelerometer, as this frame sees them.
+// Window events (SDL) and the automation script feed one queue; InputSystem turns what was queued since
+// the last frame into this frame's state at the start of the frame.
+#include <bitset>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Key.h"
+#include "engine/math/Vec.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Input {
+  public:
+    // The keyboard axes move toward their target at this many units per real second, and jump to 0 first
+    // when the target has the other sign, so reversing the lean never passes through a slow zero crossing.
+    static constexpr float kAxisRate = 3.0f;
+    // Pointer id of the mouse and of the automation script; touches use their finger slot 0, 1, ...
+    static constexpr int kMousePointer = -1;
+
+    // ---- feeding (any time between frames) ----
+    // Keyboard, left mouse button as the primary pointer, and touch. SDL's y grows downward: a window row r
+    // becomes y = windowHeight - 1 - r. Touch positions are normalised, so they need the window width too;
+    // the two-argument form takes engine::Screen's width.
+    void feedSdlEvent(const SDL_Event& e, int windowHeight);
+    void feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight);
+
+    // The automation script's direct calls; an unknown key name is ignored with false and a warning.
+    bool pressKey(std::string_view name);
+    bool releaseKey(std::string_view name);
+    void pressKey(Key key);
+    void releaseKey(Key key);
+    // Positions in pixels, origin bottom left, y up.
+    void pointerDownAt(float x, float y);
+    void pointerMoveTo(float x, float y);
+    void pointerUpAt(float x, float y);
+    // Releases every held key and the pointer (the window lost focus).
+    void releaseAll();
+
+    // ---- the frame ----
+    // Applies the queued events in order. A key or the pointer gets at most one edge a frame: an event that
+    // would give it a second one (a release after this frame's press) waits, with the events after it on
+    // the same key or pointer, for the next frame. So a tap within one frame is down, then up next frame.
+    void beginFrame(float realDt);
+
+    // ---- keys ----
+    bool getKey(Key key) const { return held_[index(key)]; }
+    bool getKeyDown(Key key) const { return down_[index(key)]; }
+    bool getKeyUp(Key key) const { return up_[index(key)]; }
+    // By name ("LeftArrow", "Space", "W"); false for an unknown name.
+    bool getKey(std::string_view name) const;
+    bool getKeyDown(std::string_view name) const;
+    bool getKeyUp(std::string_view name) const;
+    bool anyKey() const { return held_.any(); }
+    bool anyKeyDown() const { return down_.any(); }
+
+    // ---- the primary pointer ----
+    Vec2 pointerPosition() const { return position_; }
+    // Movement since the previous frame.
+    Vec2 pointerDelta() const { return delta_; }
+    bool pointerDown() const { return pointerDown_; }
+    bool pointerUp() const { return pointerUp_; }
+    bool pointerHeld() const { return pointerHeld_; }
+    // Where this frame's press and release happened (the pointer may have moved on within the frame).
+    Vec2 pointerPressPosition() const { return pressPosition_; }
+    Vec2 pointerReleasePosition() const { return releasePosition_; }
+    // Which pointer is (or last was) the primary one: kMousePointer or a finger slot.
+    int pointerId() const { return pointerId_; }
+    // Fingers on the screen, counting a held mouse button as one.
+    int touchCount() const;
+
+    // ---- axes: "Horizontal" (A/D, Left/Right arrows) and "Vertical" (S/W, Down/Up arrows) ----
+    float getAxis(std::string_view name) const;
+    // -1, 0 or 1 from the keys held now (both directions held give 0).
+    float getAxisRaw(std::string_view name) const;
+
+    // ---- accelerometer, in g; zero on desktop ----
+    Vec3 acceleration() const { return acceleration_; }
+    void setAcceleration(const Vec3& a) { acceleration_ = a; }
+
+  private:
+    struct Event {
+        enum Type : unsigned char { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+        Type type;
+        Key key = Key::None;
+        Vec2 position;
+        int pointer = kMousePointer;
+    };
+    struct Axis {
+        const char* name;
+        Key positive[2];
+        Key negative[2];
+        float raw = 0;
+        float value = 0;
+    };
+    static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    const Axis* findAxis(std::string_view name) const;
+    // True when the event was applied; false when it must wait for the next frame.
+    bool applyKey(const Event& e);
+    bool applyPointer(const Event& e);
+    int fingerSlot(long long fingerId, bool assign);
+    void updateAxes(float dt);
+
+    std::vector<Event> queue_;
+    std::vector<Event> carried_;  // waited from the previous frame; applied before the new queue
+
+    std::bitset<kKeyCount> held_, down_, up_;
+
+    Vec2 position_, previousPosition_, delta_, pressPosition_, releasePosition_;
+    bool pointerHeld_ = false;
+    bool pointerDown_ = false, pointerUp_ = false;
+    int pointerId_ = kMousePointer;
+    std::set<int> touches_;  // finger slots down, as applied
+
+    // SDL finger ids by slot, as fed (ahead of what was applied); slots keep touch ids small and stable.
+    struct FingerSlot {
+        bool used = false;
+        long long id = 0;
+    };
+    std::vector<FingerSlot> fingerSlots_;
+
+    Axis axes_[2] = {{"Horizontal", {Key::D, Key::RightArrow}, {Key::A, Key::LeftArrow}},
+                     {"Vertical", {Key::W, Key::UpArrow}, {Key::S, Key::DownArrow}}};
+    mutable std::set<std::string, std::less<>> warnedAxes_;
+
+    Vec3 acceleration_;
+};
+
+}  // namespace engine
