@@ -85,7 +85,8 @@ void World::setActiveRecursive(Object* obj, bool parentActive, bool wasActive) {
     bool nowActive = parentActive && obj->activeSelf_;
     if (nowActive == wasActive) return;
     if (nowActive) {
-        activateTree(obj);
+        // Inside a construction scope the hooks wait for endConstruction, like those of added components.
+        if (activationDepth_ == 0) activateTree(obj);
         return;
     }
     // Deactivation, top-down: hooks, then the scheduled calls and routines of its behaviours end.
