@@ -7,3 +7,8 @@
 #include <epoxy/gl.h>
 #define VELK_GL_IS_DESKTOP() epoxy_is_desktop_gl()
 #endif
+
+namespace engine::render {
+// Texture unit used only to create and fill textures, so uploads never disturb a unit being drawn with.
+inline constexpr int kUploadTextureUnit = 7;
+}  // namespace engine::render

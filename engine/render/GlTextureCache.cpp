@@ -5,6 +5,7 @@ namespace engine::render {
 namespace {
 
 void upload(GLuint id, const Texture& t) {
+    glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

@@ -82,6 +82,7 @@ const TextTexture* TextCache::get(const std::string& text, int pixelSize, bool b
     t.height = rgba->h;
     t.lastUsedFrame = frame_;
     glGenTextures(1, &t.texture);
+    glActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
     glBindTexture(GL_TEXTURE_2D, t.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/render/CurvedWorld.h"
+#include "tests/engine/render/GlTestHarness.h"
+
+namespace engine::render {
+namespace {
+
+using namespace engine::render::testing;
+
+class RenderGlScene : public GlFixture {};
+
+TEST_F(RenderGlScene, SkyAboveGroundBelowAndTheBikeWhereItStands) {
+    BasicScene s;
+    for (int quality : {0, 1}) {
+        SCOPED_TRACE(quality);
+        FrameParams f = testFrame();
+        f.quality = quality;
+        Image im = draw(f, s.list);
+        if (quality == 1) {
+            ASSERT_TRUE(im.writePng(picturePath("basic_scene.png"), nullptr));
+        }
+        Rgba8 top = im.pixel(160, 175), bottom = im.pixel(160, 4);
+        EXPECT_GT(top.b, top.r + 40) << "sky at the top";
+        EXPECT_GT(bottom.g, bottom.r + 20) << "ground at the bottom";
+        EXPECT_GT(bottom.g, bottom.b + 20) << "ground at the bottom";
+        Vec2 bike = toPixel(f, s.bikePosition);
+        EXPECT_TRUE(isRed(pixelAt(im, bike))) << "bike at " << bike.x << "," << bike.y;
+        EXPECT_FALSE(isRed(pixelAt(im, bike - Vec2{40, 0})));
+        EXPECT_FALSE(isRed(pixelAt(im, bike + Vec2{0, 40})));
+        EXPECT_EQ(renderer().lastFrameStats().culled, 0);
+    }
+}
+
+TEST_F(RenderGlScene, LightShadesFacesByTheirTurnToTheSun) {
+    Material grey(ShaderKind::Lit, Color(0.7f, 0.7f, 0.7f));
+    SceneDrawList scene;
+    // Turned 45 degrees, the box shows a face to the front-left and one to the front-right.
+    scene.add(MeshKind::Box, Mat4::trs({0, 0, 0}, Quat::euler(0, 45, 0), {3, 3, 3}), grey);
+    FrameParams f = testFrame();
+    f.camera.position = {0, 4, -8};
+    f.camera.rotation = Quat::euler(20, 0, 0);
+    f.light.direction = Vec3{1, -1, 1}.normalized();  // lights the left face fully, grazes the right one
+    f.camera.clearColor = Color::black();
+    Image im = draw(f, scene);
+    float left = luminance(pixelAt(im, toPixel(f, {-0.9f, 0, -0.9f})));
+    float right = luminance(pixelAt(im, toPixel(f, {0.9f, 0, -0.9f})));
+    float top = luminance(pixelAt(im, toPixel(f, {0, 1.5f, 0})));
+    EXPECT_GT(left, right + 40);
+    EXPECT_GT(top, right + 25);
+    EXPECT_GT(right, 40) << "half-Lambert and ambient keep the far side readable";
+}
+
+TEST_F(RenderGlScene, ShadowsDarkenTheGroundBesideABoxAtQualityOne) {
+    Material ground(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)), box(ShaderKind::Lit, Color(0.8f, 0.2f, 0.2f));
+    SceneDrawList scene;
+    scene.add(MeshKind::Box, Mat4::trs({0, -0.5f, 0}, Quat(), {40, 1, 40}), ground);
+    scene.add(MeshKind::Box, Mat4::trs({0, 1, 0}, Quat(), {1, 2, 1}), box);
+    FrameParams f = testFrame();
+    f.camera.position = {0, 4, -8};
+    f.camera.rotation = Quat::euler(25, 0, 0);
+    f.light.direction = Vec3{1, -1, 0}.normalized();  // the shadow falls to the right
+    const Vec3 shaded{1.6f, 0, 0}, sunny{-1.6f, 0, 0};
+    f.quality = 1;
+    Image high = draw(f, scene);
+    ASSERT_TRUE(high.writePng(picturePath("shadow.png"), nullptr));
+    EXPECT_GT(renderer().lastFrameStats().shadowCasters, 0);
+    EXPECT_GT(luminance(pixelAt(high, toPixel(f, sunny))), luminance(pixelAt(high, toPixel(f, shaded))) + 40);
+    f.quality = 0;
+    Image low = draw(f, scene);
+    EXPECT_EQ(renderer().lastFrameStats().shadowCasters, 0);
+    EXPECT_NEAR(luminance(pixelAt(low, toPixel(f, sunny))), luminance(pixelAt(low, toPixel(f, shaded))), 4);
+}
+
+// Culling happens between the two callbacks: it sees the camera as pre-cull left it, drawing as pre-render
+// did.
+TEST_F(RenderGlScene, CullingUsesTheFieldOfViewInForceAtPreCull) {
+    Material red(ShaderKind::Lit, Color(0.9f, 0.1f, 0.1f));
+    SceneDrawList scene;
+    // 35 degrees to the right: inside a 60 degree (vertical) view at 16:9, outside a 30 degree one.
+    const Vec3 pos{7.0f, 0, 10.0f};
+    scene.add(MeshKind::Box, Mat4::trs(pos, Quat(), {1, 1, 1}), red);
+    struct Case {
+        const char* name;
+        float preCullFov, preRenderFov;
+        int culled;
+        bool seen;
+    } cases[] = {
+        {"no change", 60, 60, 0, true},
+        {"narrowed for culling only", 30, 60, 1, false},
+        {"narrowed after culling", 60, 30, 0, false},  // kept, but drawn outside the narrower view
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameParams f = testFrame();
+        f.camera.position = {0, 0, 0};
+        f.camera.rotation = Quat();
+        f.camera.fieldOfView = 45;
+        f.camera.clearColor = Color::black();
+        f.onPreCull = [&](CameraParams& cam) { cam.fieldOfView = c.preCullFov; };
+        f.onPreRender = [&](CameraParams& cam) {
+            EXPECT_EQ(cam.fieldOfView, c.preCullFov);
+            cam.fieldOfView = c.preRenderFov;
+        };
+        Image im = draw(f, scene);
+        EXPECT_EQ(renderer().lastFrameStats().culled, c.culled);
+        EXPECT_EQ(renderer().lastFrameStats().cullCamera.fieldOfView, c.preCullFov);
+        EXPECT_EQ(renderer().lastFrameStats().drawCamera.fieldOfView, c.preRenderFov);
+        FrameParams wide = f;
+        wide.camera.fieldOfView = 60;
+        EXPECT_EQ(isRed(pixelAt(im, toPixel(wide, pos))), c.seen);
+    }
+}
+
+TEST_F(RenderGlScene, CurvatureMovesFarGeometryAsTheFormulaSays) {
+    Material red(ShaderKind::Unlit, Color(1, 0, 0));
+    SceneDrawList scene;
+    const Vec3 pos{0, 0, 50};
+    scene.add(MeshKind::Box, Mat4::trs(pos, Quat(), {2, 2, 2}), red);
+    struct Case {
+        float cx, cy;
+    } cases[] = {{0, 0}, {0, 3}, {4, 0}, {-3, -2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cx << "," << c.cy);
+        FrameParams f = testFrame();
+        f.camera.position = {0, 0, 0};
+        f.camera.rotation = Quat();
+        f.camera.clearColor = Color::black();
+        f.globals.setFloat("_CurvatureX", c.cx);
+        f.globals.setFloat("_CurvatureY", c.cy);
+        f.globals.setFloat("_Dist", 25);
+        Image im = draw(f, scene);
+        // Front face centre at depth 49 moves by curvature * (49 / 25)^2.
+        Vec3 front{0, 0, 49};
+        Vec3 bent = CurvedWorld{c.cx, c.cy, 25}.bend(front);
+        Vec2 expected = toPixel(f, bent);
+        EXPECT_TRUE(isRed(pixelAt(im, expected))) << expected.x << "," << expected.y;
+        if (c.cx != 0 || c.cy != 0) {
+            EXPECT_FALSE(isRed(pixelAt(im, toPixel(f, front))));
+        }
+    }
+}
+
+double meanDifference(const Image& a, const Image& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.pixels().size(); ++i) sum += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));
+    return sum / static_cast<double>(a.pixels().size());
+}
+
+TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
+    Material sky(ShaderKind::Sky);
+    sky.setFloat("_CloudCover", 0.6f);
+    SceneDrawList scene;
+    scene.add(MeshKind::Quad, Mat4(), sky);
+    FrameParams f = testFrame();
+    f.camera.rotation = Quat::euler(-25, 0, 0);
+    auto at = [&](float deg) {
+        sky.setFloat("_Rotation", deg);
+        return draw(f, scene);
+    };
+    Image r0 = at(0), r90 = at(90), r360 = at(360);
+    ASSERT_TRUE(r0.writePng(picturePath("sky.png"), nullptr));
+    EXPECT_GT(meanDifference(r0, r90), 3.0);
+    EXPECT_LT(meanDifference(r0, r360), 0.5);
+    // Turning the camera right by 90 degrees faces what a sky turned left by 90 degrees brings ahead.
+    f.camera.rotation = Quat::euler(0, 90, 0) * Quat::euler(-25, 0, 0);
+    Image turned = at(0);
+    f.camera.rotation = Quat::euler(-25, 0, 0);
+    EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
+}
+
+TEST_F(RenderGlScene, WaterMovesWithTimeAndOnlyWithTime) {
+    Material water(ShaderKind::Water);
+    SceneDrawList scene;
+    scene.add(MeshKind::Plane, Mat4::trs({0, 0, 20}, Quat(), {4, 1, 4}), water);
+    FrameParams f = testFrame();
+    f.camera.position = {0, 4, -6};
+    f.camera.rotation = Quat::euler(20, 0, 0);
+    for (int quality : {0, 1}) {
+        SCOPED_TRACE(quality);
+        f.quality = quality;
+        f.time = 0;
+        Image a = draw(f, scene);
+        f.time = 1.3;
+        Image b = draw(f, scene), again = draw(f, scene);
+        EXPECT_GT(meanDifference(a, b), 0.5);
+        EXPECT_EQ(b.pixels(), again.pixels());
+        Rgba8 centre = pixelAt(b, toPixel(f, {0, 0, 20}));
+        EXPECT_GT(centre.b, centre.r) << "water is blue";
+    }
+}
+
+TEST_F(RenderGlScene, MaterialParametersReachTheShaders) {
+    auto maskTexture = Texture::solid(Color(0, 0, 1, 1));  // the blue channel selects _mask3 everywhere
+    struct Case {
+        const char* name;
+        std::function<void(Material&, FrameParams&)> setup;
+        std::function<bool(Rgba8)> expect;
+    } cases[] = {
+        {"main colour", [](Material&, FrameParams&) {},
+         [](Rgba8 p) { return p.r > 150 && p.g > 150 && p.b > 150; }},
+        {"_TintColor", [](Material& m, FrameParams&) { m.setColor("_TintColor", Color(1, 0, 0)); },
+         [](Rgba8 p) { return p.r > 120 && p.g < 70 && p.b < 70; }},
+        {"_mask3 through _MaskTex",
+         [&](Material& m, FrameParams&) {
+             m.setTexture("_MaskTex", maskTexture);
+             m.setColor("_mask3", Color(0, 1, 0, 1));
+         },
+         [](Rgba8 p) { return p.g > 120 && p.r < 90 && p.b < 90; }},
+        {"_MainTex",
+         [](Material& m, FrameParams&) { m.setTexture("_MainTex", Texture::solid(Color(0, 0, 1))); },
+         [](Rgba8 p) { return p.b > 120 && p.r < 90 && p.g < 90; }},
+        {"_TintColor from the frame's globals",
+         [](Material&, FrameParams& f) {
+             f.globals.setVector("_TintColor", {1, 1, 0, 1});
+         },
+         [](Rgba8 p) { return p.r > 120 && p.g > 120 && p.b < 70; }},
+        {"_EmissionColor",
+         [](Material& m, FrameParams&) {
+             m.setColor("_Color", Color(0, 0, 0));
+             m.setFloat("_Rim", 0);
+             m.setFloat("_Glossiness", 0);
+             m.setColor("_EmissionColor", Color(0, 1, 1));
+         },
+         [](Rgba8 p) { return p.r < 40 && p.g > 200 && p.b > 200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Material m(ShaderKind::Lit, Color(0.9f, 0.9f, 0.9f));
+        FrameParams f = testFrame();
+        c.setup(m, f);
+        SceneDrawList scene;
+        scene.add(MeshKind::Box, Mat4::trs({0, 1.5f, 0}, Quat(), {2, 2, 2}), m);
+        Image im = draw(f, scene);
+        Rgba8 p = pixelAt(im, toPixel(f, {0, 1.5f, -1}));
+        EXPECT_TRUE(c.expect(p)) << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
+TEST_F(RenderGlScene, TransparentItemsBlendOverWhatIsBehind) {
+    Material green(ShaderKind::Unlit, Color(0, 1, 0)), glass(ShaderKind::Unlit, Color(1, 0, 0, 0.5f));
+    glass.setBlend(BlendMode::Transparent);
+    glass.setFloat("_Fog", 0);
+    SceneDrawList scene;
+    scene.add(MeshKind::Quad, Mat4::trs({0, 1.5f, -2}, Quat(), {3, 3, 1}),
+              glass);  // listed first, drawn last
+    scene.add(MeshKind::Box, Mat4::trs({0, 1.5f, 2}, Quat(), {4, 4, 1}), green);
+    FrameParams f = testFrame();
+    f.fog.enabled = false;
+    Image im = draw(f, scene);
+    Rgba8 p = pixelAt(im, toPixel(f, {0, 1.5f, -2}));
+    EXPECT_NEAR(p.r, 128, 6);
+    EXPECT_NEAR(p.g, 128, 6);
+}
+
+TEST_F(RenderGlScene, PostEffectsChangeThePicture) {
+    BasicScene s;
+    FrameParams base = testFrame();
+    Vec2 bike = toPixel(base, s.bikePosition);
+    Image plain = draw(base, s.list);
+
+    FrameParams grey = base;
+    grey.effects.curves.enabled = true;
+    grey.effects.curves.saturation = 0;
+    Rgba8 g = pixelAt(draw(grey, s.list), bike);
+    EXPECT_NEAR(g.r, g.g, 3);
+    EXPECT_NEAR(g.g, g.b, 3);
+
+    FrameParams gamma = base;
+    gamma.effects.curves.enabled = true;
+    gamma.effects.curves.red = 0.5f;  // lifts red only
+    Rgba8 before = plain.pixel(160, 4), after = draw(gamma, s.list).pixel(160, 4);
+    EXPECT_GT(after.r, before.r + 20);
+    EXPECT_NEAR(after.g, before.g, 3);
+
+    // Blur softens the bike's left edge: the step across it gets smaller.
+    FrameParams blur = base;
+    blur.effects.blur.enabled = true;
+    blur.effects.blur.radius = 6;
+    Image blurred = draw(blur, s.list);
+    float halfWidth = toPixel(base, s.bikePosition + Vec3{0.8f, 0, -0.25f}).x - bike.x;
+    auto step = [&](const Image& im) {
+        return std::abs(int(pixelAt(im, bike + Vec2{-halfWidth - 3, 0}).g) -
+                        int(pixelAt(im, bike + Vec2{-halfWidth + 3, 0}).g));
+    };
+    EXPECT_LT(step(blurred), step(plain) / 2);
+}
+
+TEST_F(RenderGlScene, BloomGlowsAroundBrightThingsAtQualityOneOnly) {
+    Material lamp(ShaderKind::Unlit, Color(4, 4, 4));  // far past white: only an HDR target keeps it
+    SceneDrawList scene;
+    scene.add(MeshKind::Box, Mat4::trs({0, 1.5f, 0}, Quat(), {1, 1, 1}), lamp);
+    FrameParams f = testFrame();
+    f.camera.clearColor = Color::black();
+    f.camera.hdr = true;
+    Vec2 beside = toPixel(f, {0.5f, 1.5f, -0.5f}) + Vec2{6, 0};
+    Image plain = draw(f, scene);
+    f.effects.bloom.enabled = true;
+    Image glow = draw(f, scene);
+    ASSERT_TRUE(glow.writePng(picturePath("bloom.png"), nullptr));
+    EXPECT_GT(luminance(pixelAt(glow, beside)), luminance(pixelAt(plain, beside)) + 15);
+    f.quality = 0;
+    EXPECT_EQ(draw(f, scene).pixels(), plain.pixels());
+}
+
+TEST_F(RenderGlScene, HdrCameraKeepsBrightLightBelowClipping) {
+    Material grey(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f));
+    SceneDrawList scene;
+    scene.add(MeshKind::Box, Mat4::trs({0, 1.5f, 0}, Quat(), {2, 2, 2}), grey);
+    FrameParams f = testFrame();
+    f.quality = 0;
+    f.light.intensity = 4;
+    f.light.direction = {0, 0, 1};  // straight onto the front face
+    Vec2 front = toPixel(f, {0, 1.5f, -1});
+    Rgba8 ldr = pixelAt(draw(f, scene), front);
+    EXPECT_EQ(ldr.r, 255);
+    f.camera.hdr = true;
+    ASSERT_TRUE(renderer().hdrSupported());
+    Rgba8 hdr = pixelAt(draw(f, scene), front);
+    EXPECT_LT(hdr.r, 250);
+    EXPECT_GT(hdr.r, 180);
+}
+
+}  // namespace
+}  // namespace engine::render

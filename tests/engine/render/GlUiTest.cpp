@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/render/GlTestHarness.h"
+
+namespace engine::render {
+namespace {
+
+using namespace engine::render::testing;
+
+class RenderGlUi : public GlFixture {
+  protected:
+    // UI alone over black.
+    Image drawUi(const UiDrawList& ui, int width = 320, int height = 200) {
+        FrameParams f = testFrame(width, height);
+        f.camera.clearColor = Color::black();
+        return draw(f, {}, ui);
+    }
+};
+
+struct Bounds {
+    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1, count = 0;
+};
+
+Bounds brightPixels(const Image& im, int threshold = 100) {
+    Bounds b;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            Rgba8 p = im.pixel(x, y);
+            if (std::max({p.r, p.g, p.b}) < threshold) continue;
+            b.minX = std::min(b.minX, x);
+            b.maxX = std::max(b.maxX, x);
+            b.minY = std::min(b.minY, y);
+            b.maxY = std::max(b.maxY, y);
+            ++b.count;
+        }
+    return b;
+}
+
+TEST_F(RenderGlUi, TextIsDrawnInsideItsRectangleWhereItIsAligned) {
+    const UiRect rect{40, 50, 240, 100};
+    struct Case {
+        TextAlign align;
+        bool left, right, top, bottom;  // which edges the text must hug
+    } cases[] = {
+        {TextAlign::TopLeft, true, false, true, false},
+        {TextAlign::MiddleCenter, false, false, false, false},
+        {TextAlign::BottomRight, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        UiDrawList ui;
+        UiText t;
+        t.text = "Élan 42";
+        t.rect = rect;
+        t.fontSize = 28;
+        t.color = Color(1, 0.9f, 0.1f);
+        t.align = c.align;
+        ui.add(t);
+        Image im = drawUi(ui);
+        if (c.align == TextAlign::MiddleCenter) {
+            ASSERT_TRUE(im.writePng(picturePath("text.png"), nullptr));
+        }
+        Bounds b = brightPixels(im);
+        EXPECT_GT(b.count, 150) << "text pixels";
+        EXPECT_GE(b.minX, rect.x);
+        EXPECT_LT(b.maxX, rect.x + rect.width);
+        EXPECT_GE(b.minY, rect.y);
+        EXPECT_LT(b.maxY, rect.y + rect.height);
+        float cx = (b.minX + b.maxX) * 0.5f, cy = (b.minY + b.maxY) * 0.5f;
+        if (c.left) {
+            EXPECT_LT(b.minX - rect.x, 6);
+        }
+        if (c.right) {
+            EXPECT_LT(rect.x + rect.width - b.maxX, 6);
+        }
+        if (c.top) {
+            EXPECT_LT(rect.y + rect.height - b.maxY, 14);
+        }
+        if (c.bottom) {
+            EXPECT_LT(b.minY - rect.y, 14);
+        }
+        if (!c.left && !c.right) {
+            EXPECT_NEAR(cx, rect.x + rect.width / 2, 4);
+        }
+        if (!c.top && !c.bottom) {
+            EXPECT_NEAR(cy, rect.y + rect.height / 2, 6);
+        }
+    }
+}
+
+TEST_F(RenderGlUi, TextTakesItsColourAndWrapsAtTheRectangle) {
+    UiDrawList ui;
+    UiText t;
+    t.text = "one two three four five six";
+    t.rect = {20, 20, 120, 160};
+    t.fontSize = 20;
+    t.color = Color(0, 0.8f, 1);
+    t.wrap = true;
+    ui.add(t);
+    Image im = drawUi(ui);
+    Bounds b = brightPixels(im);
+    EXPECT_LT(b.maxX, 140);
+    EXPECT_GT(b.maxY - b.minY, 3 * 20) << "several lines";
+    for (int y = b.minY; y <= b.maxY; ++y)
+        for (int x = b.minX; x <= b.maxX; ++x) {
+            Rgba8 p = im.pixel(x, y);
+            ASSERT_LE(p.r, p.b / 4 + 2) << "no red in cyan text at " << x << "," << y;
+        }
+}
+
+TEST_F(RenderGlUi, FillsCoverTheirShareOfTheImage) {
+    struct Case {
+        FillMethod method;
+        float amount;
+    } cases[] = {{FillMethod::Horizontal, 0.25f}, {FillMethod::Horizontal, 0.8f},
+                 {FillMethod::Vertical, 0.4f},    {FillMethod::Radial360, 0.125f},
+                 {FillMethod::Radial360, 0.5f},   {FillMethod::Radial360, 0.9f},
+                 {FillMethod::Radial360, 1.0f},   {FillMethod::Horizontal, 0.0f}};
+    const UiRect r{60, 20, 160, 160};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.method) << " " << c.amount);
+        UiDrawList ui;
+        UiImage im = UiImage::rect(r);
+        im.fill = c.method;
+        im.fillAmount = c.amount;
+        ui.add(im);
+        Image pic = drawUi(ui);
+        if (c.method == FillMethod::Radial360 && c.amount == 0.5f) {
+            ASSERT_TRUE(pic.writePng(picturePath("radial_fill.png"), nullptr));
+        }
+        Bounds b = brightPixels(pic);
+        EXPECT_NEAR(b.count / (r.width * r.height), c.amount, 0.015);
+        // Probes just either side of where the fill stops.
+        auto lit = [&](float fx, float fy) {
+            return isBright(
+                pic.pixel(static_cast<int>(r.x + fx * r.width), static_cast<int>(r.y + fy * r.height)));
+        };
+        if (c.method == FillMethod::Horizontal && c.amount > 0) {
+            EXPECT_TRUE(lit(c.amount - 0.05f, 0.5f));
+            if (c.amount < 1) {
+                EXPECT_FALSE(lit(c.amount + 0.05f, 0.5f));
+            }
+        } else if (c.method == FillMethod::Vertical) {
+            EXPECT_TRUE(lit(0.5f, c.amount - 0.05f));
+            EXPECT_FALSE(lit(0.5f, c.amount + 0.05f));
+        } else if (c.method == FillMethod::Radial360) {
+            // Clockwise from the top: the angle theta sits at (sin theta, cos theta) around the centre.
+            auto litAt = [&](float turns) {
+                float a = turns * 2 * 3.14159265f;
+                return lit(0.5f + 0.35f * std::sin(a), 0.5f + 0.35f * std::cos(a));
+            };
+            EXPECT_TRUE(litAt(c.amount - 0.04f));
+            if (c.amount < 1) {
+                EXPECT_FALSE(litAt(c.amount + 0.04f));
+            }
+            EXPECT_FALSE(c.amount < 0.96f && litAt(0.98f)) << "just left of the top stays empty";
+        }
+    }
+}
+
+TEST_F(RenderGlUi, VertexColoursMakeGradients) {
+    UiDrawList ui;
+    UiImage im = UiImage::rect({0, 0, 320, 200});
+    im.vertexColors = {Color(1, 0, 0), Color(1, 0, 0), Color(0, 0, 1),
+                       Color(0, 0, 1)};  // red left, blue right
+    im.color = Color(1, 1, 1, 1);
+    ui.add(im);
+    Image pic = drawUi(ui);
+    Rgba8 left = pic.pixel(2, 100), mid = pic.pixel(160, 100), right = pic.pixel(317, 100);
+    EXPECT_GT(left.r, 240);
+    EXPECT_LT(left.b, 15);
+    EXPECT_GT(right.b, 240);
+    EXPECT_LT(right.r, 15);
+    EXPECT_NEAR(mid.r, 128, 6);
+    EXPECT_NEAR(mid.b, 128, 6);
+}
+
+TEST_F(RenderGlUi, TexturesShowTheirBottomRowAtTheBottom) {
+    // Rows go bottom first: red, green along the bottom; blue, white along the top.
+    auto tex = Texture::fromRgba(2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255},
+                                 TextureFilter::Nearest, TextureWrap::Clamp);
+    UiDrawList ui;
+    UiImage whole = UiImage::rect({10, 10, 100, 100});
+    whole.texture = tex;
+    ui.add(whole);
+    UiImage corner = UiImage::rect({150, 10, 100, 100});
+    corner.texture = tex;
+    corner.uv = {0.5f, 0.5f, 0.5f, 0.5f};  // the top-right texel only
+    ui.add(corner);
+    Image pic = drawUi(ui);
+    EXPECT_EQ(pic.pixel(30, 30), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(pic.pixel(90, 30), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(pic.pixel(30, 90), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(pic.pixel(90, 90), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(pic.pixel(200, 60), (Rgba8{255, 255, 255, 255}));
+}
+
+TEST_F(RenderGlUi, ItemsDrawInListOrderWithAlpha) {
+    UiDrawList ui;
+    ui.add(UiImage::rect({0, 0, 200, 200}, Color(1, 1, 1)));
+    ui.add(UiImage::rect({50, 50, 200, 100}, Color(1, 0, 0)));
+    ui.add(UiImage::rect({100, 0, 200, 200}, Color(0, 0, 0, 0.5f)));
+    Image pic = drawUi(ui);
+    EXPECT_EQ(pic.pixel(20, 20), (Rgba8{255, 255, 255, 255}));
+    EXPECT_EQ(pic.pixel(70, 100), (Rgba8{255, 0, 0, 255}));
+    Rgba8 dimmedRed = pic.pixel(150, 100), dimmedWhite = pic.pixel(150, 20);
+    EXPECT_NEAR(dimmedRed.r, 128, 2);
+    EXPECT_EQ(dimmedRed.g, 0);
+    EXPECT_NEAR(dimmedWhite.g, 128, 2);
+    // A rotated image: a diamond made from four corners.
+    UiDrawList diamond;
+    UiImage d;
+    d.corners = {Vec2{160, 20}, Vec2{60, 100}, Vec2{160, 180}, Vec2{260, 100}};
+    diamond.add(d);
+    Image dp = drawUi(diamond);
+    EXPECT_TRUE(isBright(dp.pixel(160, 100)));
+    EXPECT_FALSE(isBright(dp.pixel(70, 30)));
+    EXPECT_FALSE(isBright(dp.pixel(250, 170)));
+}
+
+TEST_F(RenderGlUi, RenderedStringsAreCachedAndDroppedWhenUnused) {
+    UiDrawList ui;
+    UiText t;
+    t.text = "Time 0:12.5";
+    t.rect = {10, 10, 200, 40};
+    ui.add(t);
+    size_t before = renderer().cachedTextCount();
+    for (int i = 0; i < 3; ++i) drawUi(ui);
+    EXPECT_EQ(renderer().cachedTextCount(), before + 1);
+    UiDrawList empty;
+    FrameParams f = testFrame(32, 32);
+    for (int i = 0; i < 200; ++i) renderer().render(f, {}, empty);
+    EXPECT_EQ(renderer().cachedTextCount(), 0u);
+}
+
+TEST_F(RenderGlUi, MissingFontIsReportedByItsPath) {
+    GlRendererOptions options;
+    options.font = "/nonexistent/fonts/NoSuchSans.ttf";
+    std::string error;
+    auto r = GlRenderer::create(options, &error);
+    ASSERT_NE(r, nullptr) << error;
+    EXPECT_FALSE(r->textReady(&error));
+    EXPECT_NE(error.find("/nonexistent/fonts/NoSuchSans.ttf"), std::string::npos) << error;
+    UiDrawList ui;
+    UiText t;
+    t.text = "still draws the rest";
+    ui.add(t);
+    ui.add(UiImage::rect({0, 0, 10, 10}));
+    FrameParams f = testFrame(64, 64);
+    f.camera.clearColor = Color::black();
+    r->render(f, {}, ui);
+    Image im;
+    ASSERT_TRUE(r->readPixels(im));
+    EXPECT_TRUE(isBright(im.pixel(5, 5)));
+    EXPECT_TRUE(renderer().textReady(nullptr)) << "the system font is there";
+}
+
+}  // namespace
+}  // namespace engine::render
