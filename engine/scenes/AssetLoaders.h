@@ -1,0 +1,58 @@
+#pragma once
+// Asset loaders by asset type name ("Template", and whatever other subsystems register: audio clips,
+// materials). A scene file's {"asset": "name"} is loaded by the loader of the field's asset type.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace engine {
+
+// What one load (a scene, or a template asked for by code) shares: the content folder and the
+// assets loaded so far, so that a template used by forty objects is read once. Main thread only.
+class AssetLoadContext {
+  public:
+    explicit AssetLoadContext(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+
+    // The asset, loaded through its type's loader on first use; null with `error` set if it fails.
+    std::shared_ptr<Asset> load(const std::string& type, const std::string& name, std::string& error);
+    template <class T>
+    std::shared_ptr<T> load(const std::string& name, std::string& error) {
+        auto a = std::dynamic_pointer_cast<T>(load(T::kAssetType, name, error));
+        if (!a && error.empty()) error = std::string("'") + name + "' is not a " + T::kAssetType;
+        return a;
+    }
+    void clear() { cache_.clear(); }
+
+    // The assets being loaded right now, outermost first; a loader that nests loads (a template that
+    // holds another) checks it to refuse cycles.
+    const std::vector<std::pair<std::string, std::string>>& loading() const { return loading_; }
+
+  private:
+    std::filesystem::path contentDir_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<Asset>> cache_;
+    std::vector<std::pair<std::string, std::string>> loading_;
+};
+
+class AssetLoaders {
+  public:
+    // Returns the asset with its assetName set, or null and sets `error` to why not (a sentence
+    // naming the file it tried).
+    using Loader = std::function<std::shared_ptr<Asset>(AssetLoadContext& ctx, const std::string& name,
+                                                        std::string& error)>;
+
+    static AssetLoaders& instance();
+    void add(const std::string& assetType, Loader loader);
+    const Loader* find(const std::string& assetType) const;
+
+  private:
+    std::map<std::string, Loader> loaders_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/scenes/SceneManager.h"
+
+#include <optional>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scenes/JsonReader.h"
+#include "engine/scenes/SceneBuilder.h"
+#include "engine/scenes/SceneError.h"
+#include "engine/scenes/SceneParser.h"
+#include "engine/scenes/Template.h"
+
+namespace engine {
+
+// What the parse thread hands back. It writes desc or error, then sets finished; nothing else is shared.
+struct SceneManager::ParseJob {
+    std::atomic<bool> finished{false};
+    std::optional<SceneDesc> desc;
+    std::string error;
+};
+
+struct SceneManager::Pending {
+    std::string name;
+    int index = -1;
+    std::shared_ptr<AsyncLoad> async;  // null: an immediate load
+    std::shared_ptr<ParseJob> job;
+    std::thread thread;
+    ~Pending() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+SceneManager::SceneManager(Engine& engine, std::filesystem::path contentDir)
+    : engine_(engine), world_(engine.world()), contentDir_(std::move(contentDir)), assets_(contentDir_) {
+    readBuild();
+    engine_.addSystem(this);
+    world_.setService<SceneManager>(this);
+}
+
+SceneManager::~SceneManager() {
+    pending_.clear();  // joins the parse threads
+    if (world_.service<SceneManager>() == this) world_.setService<SceneManager>(nullptr);
+    engine_.removeSystem(this);
+}
+
+void SceneManager::readBuild() {
+    auto file = contentDir_ / "build.json";
+    try {
+        auto j = JsonReader::parse(SceneParser::readFile(file), file.string());
+        ScenePlace place(file.string(), "", "", "scenes");
+        auto scenes = j.is_object() ? j.find("scenes") : j.end();
+        if (!j.is_object() || scenes == j.end() || !scenes->is_array())
+            throw SceneError(place, "expected {\"scenes\": [\"Splash\", \"MainMenu\", ...]}");
+        for (auto& s : *scenes) {
+            if (!s.is_string() || s.get_ref<const std::string&>().empty())
+                throw SceneError(place, "expected scene names");
+            if (buildIndexOf(s.get<std::string>()) >= 0)
+                throw SceneError(place, "'" + s.get<std::string>() + "' is listed twice");
+            build_.push_back(s.get<std::string>());
+        }
+    } catch (const SceneError& e) {
+        build_.clear();
+        fail(e.what(), nullptr);
+    }
+}
+
+int SceneManager::buildIndexOf(const std::string& name) const {
+    for (size_t i = 0; i < build_.size(); ++i)
+        if (build_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& SceneManager::activeSceneName() const {
+    return world_.sceneName;
+}
+int SceneManager::activeSceneIndex() const {
+    return world_.sceneBuildIndex;
+}
+
+std::filesystem::path SceneManager::sceneFile(const std::string& name) const {
+    return contentDir_ / "scenes" / (name + ".json");
+}
+
+void SceneManager::fail(const std::string& message, AsyncLoad* load) {
+    log::error(message);
+    lastError_ = message;
+    if (load) {
+        load->failed_ = true;
+        load->error_ = message;
+        load->done_ = true;
+    }
+}
+
+bool SceneManager::checkIndex(int index) {
+    if (index >= 0 && index < sceneCount()) return true;
+    fail("no scene with build index " + std::to_string(index) + " (the build has " +
+             std::to_string(sceneCount()) + ")",
+         nullptr);
+    return false;
+}
+
+bool SceneManager::loadScene(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
+        return false;
+    }
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    p->index = index;
+    pending_.push_back(std::move(p));
+    return true;
+}
+
+bool SceneManager::loadScene(int buildIndex) {
+    return checkIndex(buildIndex) && loadScene(build_[buildIndex]);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
+        return nullptr;
+    }
+    auto p = std::make_unique<Pending>();
+    p->name = name;
+    p->index = index;
+    p->async = std::make_shared<AsyncLoad>(name, index);
+    p->job = std::make_shared<ParseJob>();
+    // The thread only reads the file and builds the plain description; the world is never touched there.
+    p->thread = std::thread([job = p->job, load = p->async, file = sceneFile(name)] {
+        try {
+            job->desc = SceneParser::parseSceneFile(
+                file, [&](float f) { load->progress_.store(0.89f * f, std::memory_order_relaxed); });
+        } catch (const std::exception& e) {
+            job->error = e.what();
+        }
+        // 0.9 only once the result is handed over: whoever reads 0.9 may count on the next frame.
+        job->finished.store(true, std::memory_order_release);
+        load->progress_.store(0.9f, std::memory_order_release);
+    });
+    auto load = p->async;
+    pending_.push_back(std::move(p));
+    return load;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
+    return checkIndex(buildIndex) ? loadSceneAsync(build_[buildIndex]) : nullptr;
+}
+
+bool SceneManager::loadSceneNow(const std::string& name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
+        return false;
+    }
+    try {
+        SceneDesc desc = SceneParser::parseSceneFile(sceneFile(name));
+        return activate(desc, name, index, nullptr);
+    } catch (const SceneError& e) {
+        fail(e.what(), nullptr);
+        return false;
+    }
+}
+
+bool SceneManager::activate(SceneDesc& desc, const std::string& name, int index, AsyncLoad* load) {
+    // Assets are read afresh for each scene, so edited templates show on the next load.
+    assets_.clear();
+    SceneBuilder builder(desc, assets_);
+    try {
+        builder.prepare();
+    } catch (const SceneError& e) {
+        fail(e.what(), load);
+        return false;
+    }
+    // Only a scene that passed every check replaces the old one.
+    world_.clearScene();
+    engine_.resetSceneClock();
+    world_.sceneName = name;
+    world_.sceneBuildIndex = index;
+    lastError_.clear();
+    builder.build(world_);
+    if (load) {
+        load->progress_.store(1.0f, std::memory_order_relaxed);
+        load->done_ = true;
+    }
+    log::info("scene '" + name + "' loaded");
+    return true;
+}
+
+void SceneManager::switchScene(World&) {
+    // One scene change a frame, in the order asked; a background load holds back the ones behind it.
+    while (!pending_.empty()) {
+        Pending& p = *pending_.front();
+        bool activated = false;
+        if (p.async) {
+            if (!p.job->finished.load(std::memory_order_acquire)) return;
+            if (p.thread.joinable()) p.thread.join();
+            if (!p.job->error.empty()) {
+                fail(p.job->error, p.async.get());
+            } else {
+                if (!p.async->allowActivation_) return;
+                activated = activate(*p.job->desc, p.name, p.index, p.async.get());
+            }
+        } else {
+            try {
+                SceneDesc desc = SceneParser::parseSceneFile(sceneFile(p.name));
+                activated = activate(desc, p.name, p.index, nullptr);
+            } catch (const SceneError& e) {
+                fail(e.what(), nullptr);
+            }
+        }
+        pending_.pop_front();
+        if (activated) return;
+    }
+}
+
+std::shared_ptr<Template> SceneManager::loadTemplate(const std::string& name) {
+    std::string err;
+    auto t = assets_.load<Template>(name, err);
+    if (!t) log::error("cannot load template '" + name + "': " + err);
+    return t;
+}
+
+}  // namespace engine

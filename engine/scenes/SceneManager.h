@@ -1,0 +1,82 @@
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/scenes/AssetLoaders.h"
+#include "engine/scenes/AsyncLoad.h"
+
+namespace engine {
+
+class Engine;
+class Template;
+class World;
+struct SceneDesc;
+
+// Loads the scenes listed in content/build.json, by name or by build index, at the start of the next
+// frame or in the background. A load that fails logs one error, keeps the old scene running and
+// leaves the message in lastError(). Registers itself as a frame system and as a world service.
+class SceneManager : public FrameSystem {
+  public:
+    SceneManager(Engine& engine, std::filesystem::path contentDir);
+    ~SceneManager() override;
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    const std::filesystem::path& contentDir() const { return contentDir_; }
+
+    // The build: scene names in build order (splash first, then "MainMenu", then the levels).
+    const std::vector<std::string>& buildScenes() const { return build_; }
+    int sceneCount() const { return static_cast<int>(build_.size()); }
+    int buildIndexOf(const std::string& name) const;  // -1 when not in the build
+
+    // The active scene; "" and -1 before the first load.
+    const std::string& activeSceneName() const;
+    int activeSceneIndex() const;
+
+    // Replaces the active scene at the start of the next frame. False (and an error) when the build
+    // has no such scene; errors in the file are reported when the load happens.
+    bool loadScene(const std::string& name);
+    bool loadScene(int buildIndex);
+    // Parses the scene on a background thread; it replaces the active scene at the start of the first
+    // frame after the parse, once activation is allowed. Null (and an error) when the build has no such
+    // scene.
+    std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    // Loads now, outside the frame loop (start-up, tools, tests); never from inside a hook.
+    bool loadSceneNow(const std::string& name);
+
+    // Loads still waiting to take effect.
+    bool isLoading() const { return !pending_.empty(); }
+    // The message of the most recent failed load, or of a bad build.json; cleared by a successful load.
+    const std::string& lastError() const { return lastError_; }
+
+    // Assets for code: a template by name (cached until the next scene load); null and a logged error if it
+    // fails.
+    std::shared_ptr<Template> loadTemplate(const std::string& name);
+    AssetLoadContext& assets() { return assets_; }
+
+    void switchScene(World& world) override;
+
+  private:
+    struct ParseJob;
+    struct Pending;
+    void readBuild();
+    void fail(const std::string& message, AsyncLoad* load);
+    bool activate(SceneDesc& desc, const std::string& name, int index, AsyncLoad* load);
+    std::filesystem::path sceneFile(const std::string& name) const;
+    bool checkIndex(int index);
+
+    Engine& engine_;
+    World& world_;
+    std::filesystem::path contentDir_;
+    std::vector<std::string> build_;
+    AssetLoadContext assets_;
+    std::deque<std::unique_ptr<Pending>> pending_;
+    std::string lastError_;
+};
+
+}  // namespace engine
