@@ -10,8 +10,13 @@
 
 namespace engine {
 
+// Only the width matters: every SDL event comes with the height it needs.
+void Input::setScreenSize(int width, int /*height*/) {
+    screenWidth_ = width;
+}
+
 void Input::feedSdlEvent(const SDL_Event& e, int windowHeight) {
-    feedSdlEvent(e, Screen::width(), windowHeight);
+    feedSdlEvent(e, screenWidth_ > 0 ? screenWidth_ : Screen::width(), windowHeight);
 }
 
 void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) {
