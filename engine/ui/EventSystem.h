@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Handle.h"
+#include "engine/math/Vec.h"
+#include "engine/ui/PointerEvent.h"
+
+namespace engine {
+
+class Input;
+class Object;
+class World;
+
+// Delivers the pointer and the submit key to UI widgets, after the frame hooks.
+//
+// A press goes to the top-most pointer target under the pointer (an image or text with raycastTarget, a
+// button, a slider; see UiDrawOrder for what is on top), or rather to its event target: the nearest object
+// from the hit one upward that has a button, slider or event trigger, else the hit object itself. That
+// object's behaviours get onPointerDown, its event trigger its pointerDown bindings, a slider its value.
+// While the pointer is held, each movement is an onDrag to the pressed object; the release is an
+// onPointerUp to it wherever the pointer is lifted, and a click (button onClick, trigger click) when it is
+// lifted over the same object. Return submits the selected object (the last button or slider pressed):
+// onSubmit to its behaviours and a click of its button. An object whose button or slider is not
+// interactable gets none of this, and it still hides what lies below it.
+//
+// Registers itself as a world service for its lifetime, so declare it after the Engine.
+class EventSystem : public FrameSystem {
+  public:
+    explicit EventSystem(World& world);
+    ~EventSystem() override;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    void deliverUiEvents(World& world) override;
+
+    // The top-most pointer target at a screen point, or null.
+    Object* hitTest(Vec2 screenPoint) const;
+    static Object* eventTarget(Object* hit);
+
+    Object* pressed() const { return pressed_.get(); }
+    Object* selected() const { return selected_.get(); }
+    void setSelected(Object* object) { selected_ = Handle<Object>(object); }
+
+  private:
+    PointerEvent event(const Input& in, Vec2 position, Vec2 delta) const;
+    void press(const Input& in);
+    void drag(const Input& in);
+    void release(const Input& in);
+    void submit();
+
+    World& world_;
+    Handle<Object> pressed_;
+    Handle<Object> selected_;
+    Vec2 pressPosition_;
+    Vec2 lastPosition_;
+};
+
+}  // namespace engine
