@@ -26,7 +26,7 @@ bool hasComponent(const SceneNode& n, const TypeInfo* t) {
 
 Component* findComponent(Object* o, const TypeInfo* t) {
     for (auto& c : o->components())
-        if (auto* ti = c->typeInfo(); ti && ti->isA(t) && !o->isDestroyed()) return c.get();
+        if (auto* ti = c->typeInfo(); ti && ti->isA(t)) return c.get();
     return nullptr;
 }
 
@@ -82,7 +82,7 @@ void SceneBuilder::fail(const ScenePlace& place, const std::string& reason) cons
 
 SceneNode SceneBuilder::sourceNode(const Object& o) {
     SceneNode n;
-    n.name = o.name();
+    n.name = n.original = o.name();
     n.source = &o;
     n.children.reserve(o.transform().children().size());
     for (auto* ch : o.transform().children()) n.children.push_back(sourceNode(*ch->object()));
@@ -103,7 +103,13 @@ SceneNode SceneBuilder::makeNode(ObjectDesc& d) {
         SceneNode copy = sourceNode(*n.tmpl->root());
         n.source = copy.source;
         n.children = std::move(copy.children);
+        n.original = copy.name;
         if (n.name.empty()) n.name = copy.name;
+        // Renaming overrides show in the paths the rest of the scene uses.
+        for (auto& o : d.overrides)
+            if (o.objectField == "name")
+                if (SceneNode* t = findBelow(n, o.path, true))
+                    t->name = *o.field.value.plain.as<std::string>();
         return n;
     }
     n.children.reserve(d.children.size());
@@ -118,12 +124,12 @@ void SceneBuilder::collectIds(SceneNode& n) {
     for (auto& c : n.children) collectIds(c);
 }
 
-SceneNode* SceneBuilder::findBelow(SceneNode& from, const std::string& path) {
+SceneNode* SceneBuilder::findBelow(SceneNode& from, const std::string& path, bool original) {
     if (path.empty()) return &from;
     SceneNode* at = &from;
     for (auto& seg : split(path)) {
-        auto it =
-            std::find_if(at->children.begin(), at->children.end(), [&](auto& c) { return c.name == seg; });
+        auto it = std::find_if(at->children.begin(), at->children.end(),
+                               [&](auto& c) { return (original ? c.original : c.name) == seg; });
         if (it == at->children.end()) return nullptr;
         at = &*it;
     }
@@ -191,7 +197,7 @@ void SceneBuilder::resolveNode(SceneNode& n) {
         }
     for (auto& o : d.overrides) {
         std::string target = o.path.empty() ? d.path : d.path + "/" + o.path;
-        SceneNode* t = findBelow(n, o.path);
+        SceneNode* t = findBelow(n, o.path, true);
         if (!t) {
             ScenePlace p(desc_.file, d.path, "", "overrides[" + std::to_string(o.index) + "].path");
             fail(p, "template '" + d.templateName + "' has no object '" + o.path + "'");
@@ -257,14 +263,16 @@ void SceneBuilder::setField(Component* c, const FieldDesc& f) {
     if (!err.empty())
         log::error(ScenePlace(desc_.file, c->object()->path(), c->typeName(), f.info->name)
                        .format("not set: " + err));
-    if (std::find(touched_.begin(), touched_.end(), c) == touched_.end()) touched_.push_back(c);
 }
 
 void SceneBuilder::applyOverrides(SceneNode& n) {
     for (auto& o : n.desc->overrides) {
-        Object* target = findBelow(n, o.path)->built;
+        Object* target = findBelow(n, o.path, true)->built;
         if (o.component) {
-            setField(findComponent(target, o.component), o.field);
+            Component* c = findComponent(target, o.component);
+            setField(c, o.field);
+            if (std::find(overridden_.begin(), overridden_.end(), c) == overridden_.end())
+                overridden_.push_back(c);
             continue;
         }
         const Value& v = o.field.value.plain;
@@ -284,18 +292,18 @@ void SceneBuilder::applyOverrides(SceneNode& n) {
     }
 }
 
-void SceneBuilder::setFields(SceneNode& n) {
+void SceneBuilder::applyAllOverrides(SceneNode& n) {
     if (n.tmpl) {
         applyOverrides(n);
         return;
     }
-    for (auto& ch : n.children) setFields(ch);
+    for (auto& ch : n.children) applyAllOverrides(ch);
 }
 
 std::vector<Object*> SceneBuilder::build(World& world, Object* parent) {
     if (!prepared_) prepare();
     built_.clear();
-    touched_.clear();
+    overridden_.clear();
     std::vector<Object*> roots;
     world.beginConstruction();
     // First pass: every object and component; second: fields, references and overrides.
@@ -305,8 +313,11 @@ std::vector<Object*> SceneBuilder::build(World& world, Object* parent) {
     }
     for (auto& [cd, c] : built_)
         for (auto& f : cd->fields) setField(c, f);
-    for (auto& r : roots_) setFields(r);
-    for (auto* c : touched_) c->onFieldsCopied();
+    for (auto& r : roots_) applyAllOverrides(r);
+    // Components built from the file, like copies, may rebuild run-time state from their fields;
+    // copies that got overrides hear it again.
+    for (auto& [cd, c] : built_) c->onFieldsCopied();
+    for (auto* c : overridden_) c->onFieldsCopied();
     // Everything is in place before the first hook; the roots then activate one after another.
     for (size_t i = 0; i < roots.size(); ++i) {
         if (i > 0) world.beginConstruction();

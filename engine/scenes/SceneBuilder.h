@@ -18,7 +18,8 @@ struct ScenePlace;
 
 // One object of the scene being built: from the file, or inside a template instance.
 struct SceneNode {
-    std::string name;
+    std::string name;                // as the scene's references see it
+    std::string original;            // as the template names it; override paths use these
     ObjectDesc* desc = nullptr;      // the file's object (also set on a template instance's root)
     const Object* source = nullptr;  // the template object this node copies
     std::shared_ptr<Template> tmpl;  // on a template instance's root
@@ -49,12 +50,12 @@ class SceneBuilder {
     void resolveNode(SceneNode& n);
     void resolveValue(FieldValueDesc& v, ScenePlace& place);
     SceneNode* findPath(const std::string& path);
-    SceneNode* findBelow(SceneNode& from, const std::string& path);
+    SceneNode* findBelow(SceneNode& from, const std::string& path, bool original = false);
     [[noreturn]] void fail(const ScenePlace& place, const std::string& reason) const;
 
     void create(SceneNode& n, World& world, Object* parent);
     void mapCopy(SceneNode& n, Object* copy);
-    void setFields(SceneNode& n);
+    void applyAllOverrides(SceneNode& n);
     void applyOverrides(SceneNode& n);
     void setField(Component* c, const FieldDesc& f);
 
@@ -63,7 +64,7 @@ class SceneBuilder {
     std::vector<SceneNode> roots_;
     std::map<std::string, SceneNode*> ids_;
     std::vector<std::pair<const ComponentDesc*, Component*>> built_;
-    std::vector<Component*> touched_;  // components whose fields were set from the file
+    std::vector<Component*> overridden_;  // copies whose fields an override changed
     bool prepared_ = false;
 };
 

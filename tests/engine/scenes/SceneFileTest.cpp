@@ -44,7 +44,7 @@ const char* kRich = R"({
        "turn": [0, 90, 0], "tint": [1, 0.5, 0.25], "mode": "Jump",
        "target": {"ref": "Level/Twin"}, "peer": {"ref": "#second", "component": "SceneTestProbe"},
        "anchor": {"ref": "Level/Hidden"}, "prefab": {"asset": "Bike"}, "numbers": [1, 2, 3],
-       "targets": [{"ref": "#second"}, null, {"ref": "Garage/Bike2/FrontWheel/Hub"}],
+       "targets": [{"ref": "#second"}, null, {"ref": "Garage/Bike2/Front/Hub"}],
        "wheel": {"radius": 0.5, "hub": {"ref": "Level"}},
        "wheels": [{"radius": 0.4, "offset": [0, 1, 0]}, {"hub": {"ref": "#second"}}]}],
      "children": [
@@ -58,6 +58,7 @@ const char* kRich = R"({
       {"template": "Bike", "name": "Bike2", "tag": "Untagged",
        "overrides": [
          {"path": "FrontWheel", "component": "SceneTestProbe", "field": "speed", "value": 5},
+         {"path": "FrontWheel", "field": "name", "value": "Front"},
          {"path": "FrontWheel", "component": "SceneTestProbe", "field": "label", "value": "front"},
          {"path": "RearWheel/Hub", "field": "active", "value": false},
          {"component": "SceneTestProbe", "field": "target", "value": {"ref": "Level"}}]},
@@ -126,7 +127,7 @@ TEST_F(SceneFile, FieldsReferencesAndHooks) {
     ASSERT_EQ(p->targets.size(), 3u);
     EXPECT_EQ(p->targets[0].get(), second);
     EXPECT_FALSE(p->targets[1]);
-    EXPECT_EQ(p->targets[2].get(), engine.world().find("Garage/Bike2/FrontWheel/Hub"));
+    EXPECT_EQ(p->targets[2].get(), engine.world().find("Garage/Bike2/Front/Hub"));
     EXPECT_EQ(p->anchor.get(), &kids[2]->object()->transform());
     ASSERT_TRUE(p->prefab);
     EXPECT_EQ(p->prefab->root()->name(), "Bike");
@@ -165,15 +166,14 @@ TEST_F(SceneFile, TemplateInstancesGetTheirOverridesAndReferencesIntoTheirOwnCop
     ASSERT_EQ(b1->targets.size(), 2u);
     EXPECT_EQ(b1->targets[0].get(), engine.world().find("Garage/Bike1/FrontWheel"));
     EXPECT_EQ(b2->peer.get(), get("Garage/Bike2/RearWheel"));
-    EXPECT_EQ(get("Garage/Bike2/FrontWheel")->target.get(),
-              engine.world().find("Garage/Bike2/FrontWheel/Hub"));
+    EXPECT_EQ(get("Garage/Bike2/Front")->target.get(), engine.world().find("Garage/Bike2/Front/Hub"));
 
     // Overrides: per instance, on the root and on children, and the template's own value elsewhere.
     EXPECT_EQ(b2->target.get(), engine.world().find("Level"));
     EXPECT_EQ(get("Garage/Bike1/FrontWheel")->speed, 1);
-    EXPECT_EQ(get("Garage/Bike2/FrontWheel")->speed, 5);
-    EXPECT_EQ(get("Garage/Bike2/FrontWheel")->labelAtCreate, "front");  // set before its hooks
-    EXPECT_EQ(get("Garage/Bike1/RearWheel")->speed, 3);                 // the Bike template's own override
+    EXPECT_EQ(get("Garage/Bike2/Front")->speed, 5);
+    EXPECT_EQ(get("Garage/Bike2/Front")->labelAtCreate, "front");  // set before its hooks
+    EXPECT_EQ(get("Garage/Bike1/RearWheel")->speed, 3);            // the Bike template's own override
     EXPECT_EQ(engine.world().find("Garage/Bike2/RearWheel/Hub"), nullptr);
     EXPECT_NE(engine.world().find("Garage/Bike1/RearWheel/Hub"), nullptr);
     EXPECT_EQ(engine.world().find("Garage/Spare"), nullptr);
@@ -214,7 +214,7 @@ TEST_F(SceneFile, LoadWriteLoadGivesTheSameScene) {
     auto* p = get("Level");
     ASSERT_TRUE(p && p->peer);
     EXPECT_EQ(p->peer->label, "second twin");
-    EXPECT_EQ(p->targets[2].get(), engine.world().find("Garage/Bike2/FrontWheel/Hub"));
+    EXPECT_EQ(p->targets[2].get(), engine.world().find("Garage/Bike2/Front/Hub"));
     EXPECT_EQ(p->prefab->assetName, "Bike");
 
     // A template writes back the same way.
