@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/scenes/AssetLoaders.h"
+#include "engine/scenes/SceneBuilder.h"
+#include "engine/scenes/SceneParser.h"
 #include "engine/ui/UiBinding.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiEventTrigger.h"
@@ -102,4 +105,31 @@ TEST_F(UiBindings, EventTriggerBindsHoldAndReleaseOfAControl) {
     tap(10, 10);
     EXPECT_EQ(receiver->calls.back(), "Hit");
     EXPECT_EQ(receiver->calls.size(), 5u);
+}
+
+TEST_F(UiBindings, SceneFileBindsAButtonToAnOperationWithItsArgument) {
+    const char* scene = R"({
+      "name": "Hud",
+      "objects": [
+        {"name": "Controls", "components": [{"type": "UiTestReceiver"}]},
+        {"name": "HudCanvas", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+          {"name": "Jump", "components": [
+            {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+             "anchoredPosition": [600, 20], "sizeDelta": [120, 80]},
+            {"type": "UiImage", "color": [1, 1, 1, 0.5]},
+            {"type": "UiButton", "onClick": [
+              {"target": {"ref": "Controls", "component": "UiTestReceiver"}, "op": "Say", "argument": "Jump"},
+              {"target": {"ref": "Controls", "component": "UiTestReceiver"}, "op": "Hit"}]}]}]}
+      ]
+    })";
+    world().destroyImmediate(receiver->object());
+    SceneDesc desc = SceneParser::parseScene(scene, "hud.json", "Hud");
+    AssetLoadContext assets(testing::TempDir());
+    SceneBuilder builder(desc, assets);
+    builder.prepare();
+    builder.build(world());
+    auto* r = world().findObjectOfType<UiTestReceiver>();
+    ASSERT_NE(r, nullptr);
+    tap(650, 50);
+    EXPECT_EQ(r->calls, (std::vector<std::string>{"Say Jump", "Hit"}));
 }
