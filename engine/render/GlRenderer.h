@@ -17,7 +17,7 @@ class TextCache;
 struct GlRendererOptions {
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    int shadowMapSize = 2048;
+    int shadowMapSize = 1024;
 };
 
 class GlRenderer final : public Renderer {

@@ -100,12 +100,11 @@ int PostChain::run(const GlTarget& scene, GLuint output, int width, int height, 
 
     GLuint bloom = black_;
     if (bloomOn(f)) {
-        if (!bloomHalf_.ensure(hw, hh, format, DepthFormat::None, error) ||
-            !bloomA_.ensure(qw, qh, format, DepthFormat::None, error) ||
+        // Straight to a quarter of the size: glow is soft, and full-size passes are what costs.
+        if (!bloomA_.ensure(qw, qh, format, DepthFormat::None, error) ||
             !bloomB_.ensure(qw, qh, format, DepthFormat::None, error))
             return draws_;
-        down(scene.colorTexture(), width, height, bloomHalf_, std::max(f.effects.bloom.threshold, 0.0f));
-        down(bloomHalf_.colorTexture(), hw, hh, bloomA_, -1);
+        down(scene.colorTexture(), width, height, bloomA_, std::max(f.effects.bloom.threshold, 0.0f));
         bloom = blurred(bloomA_, bloomB_, 1.0f, 2);
     }
     GLuint blur = black_;
@@ -114,16 +113,10 @@ int PostChain::run(const GlTarget& scene, GLuint output, int width, int height, 
         float radius = std::max(f.effects.blur.radius * f.uiScale, 1.0f);
         bool quarter = radius > 8;
         int bw = quarter ? qw : hw, bh = quarter ? qh : hh;
-        if (!blurHalf_.ensure(hw, hh, format, DepthFormat::None, error) ||
-            !blurA_.ensure(bw, bh, format, DepthFormat::None, error) ||
+        if (!blurA_.ensure(bw, bh, format, DepthFormat::None, error) ||
             !blurB_.ensure(bw, bh, format, DepthFormat::None, error))
             return draws_;
-        if (quarter) {
-            down(scene.colorTexture(), width, height, blurHalf_, -1);
-            down(blurHalf_.colorTexture(), hw, hh, blurA_, -1);
-        } else {
-            down(scene.colorTexture(), width, height, blurA_, -1);
-        }
+        down(scene.colorTexture(), width, height, blurA_, -1);
         float texels = radius / (quarter ? 4.0f : 2.0f);
         blur = blurred(blurA_, blurB_, std::max(texels / 4.0f, 0.5f), 2);
     }

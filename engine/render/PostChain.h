@@ -27,7 +27,7 @@ class PostChain {
     GLuint blurred(GlTarget& a, GlTarget& b, float step, int iterations);
 
     std::unique_ptr<GlProgram> downsample_, blur_, composite_;
-    GlTarget bloomHalf_, bloomA_, bloomB_, blurHalf_, blurA_, blurB_;
+    GlTarget bloomA_, bloomB_, blurA_, blurB_;
     GLuint vao_ = 0, black_ = 0;
     int draws_ = 0;
 };

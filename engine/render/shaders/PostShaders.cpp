@@ -9,10 +9,11 @@ in vec2 v_Uv;
 layout(location = 0) out vec4 o_Color;
 uniform sampler2D u_Source;
 uniform vec2 u_SourceTexel;
+uniform float u_Spread;     // 0.5 halves the size (four texels); 1.0 quarters it (sixteen, bilinearly)
 uniform float u_Threshold;  // negative keeps everything
 
 void main() {
-    vec2 o = u_SourceTexel * 0.5;
+    vec2 o = u_SourceTexel * u_Spread;
     vec3 c = texture(u_Source, v_Uv + vec2(-o.x, -o.y)).rgb + texture(u_Source, v_Uv + vec2(o.x, -o.y)).rgb +
              texture(u_Source, v_Uv + vec2(-o.x, o.y)).rgb + texture(u_Source, v_Uv + vec2(o.x, o.y)).rgb;
     c *= 0.25;
@@ -63,7 +64,8 @@ vec3 acesFilm(vec3 x) {
 }
 
 void main() {
-    vec3 c = texture(u_Scene, v_Uv).rgb;
+    // The scene maps one texel to one pixel: fetching skips the filtering work.
+    vec3 c = texelFetch(u_Scene, ivec2(gl_FragCoord.xy), 0).rgb;
     if (u_BlurAmount > 0.0) c = mix(c, texture(u_Blur, v_Uv).rgb, u_BlurAmount);
     if (u_BloomIntensity > 0.0) c += texture(u_Bloom, v_Uv).rgb * u_BloomIntensity;
     // The filmic curve lifts mid-tones; exposure 0.8 keeps mid grey near where it sits untone-mapped.

@@ -42,7 +42,7 @@ const ProgramSource& waterProgram();
 const ProgramSource& skyProgram();
 const ProgramSource& shadowCasterProgram();
 const ProgramSource& uiProgram();
-const ProgramSource& postDownsampleProgram();  // 2x2 box filter with an optional bright threshold
+const ProgramSource& postDownsampleProgram();  // 2x or 4x box filter with an optional bright threshold
 const ProgramSource& postBlurProgram();        // separable 9-tap gaussian
 const ProgramSource& postCompositeProgram();   // blur mix, bloom add, tone map, colour curves
 
