@@ -1,0 +1,75 @@
+#include "game/controls/Tutorial.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/UiImage.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/VelkEvents.h"
+
+namespace game {
+
+namespace {
+// Each tap adds this much; more than kTapsFull starts the ride, so the second tap does.
+constexpr float kTapStep = 4;
+constexpr float kTapsFull = 6;
+constexpr int kLoadsWithTutorial = 2;
+}  // namespace
+
+void Tutorial::onCreate() {
+    GameRestart = false;
+}
+
+void Tutorial::onEnable() {
+    subscribe(VelkEvents::OnGameStart, &Tutorial::OnGameStart);
+}
+
+void Tutorial::onDisable() {
+    unsubscribeAll();
+}
+
+void Tutorial::onStart() {
+    if (!GameRestart) {
+        const int shown =
+            engine::prefs().getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount);
+        if (shown < kLoadsWithTutorial) {
+            if (engine::Object* c = TutorialContainer.get()) c->setActive(true);
+        } else {
+            VelkEvents::OnGameStart.raise();
+        }
+    }
+    Check();
+}
+
+void Tutorial::onUpdate() {
+    const engine::Input* in = world().service<engine::Input>();
+    if (in && in->pointerDown()) tapCount += kTapStep;
+    if (tapCount > kTapsFull) VelkEvents::OnGameStart.raise();
+    if (engine::UiImage* fill = progressFill.get()) fill->setFillAmount(tapCount / kTapsFull);
+}
+
+void Tutorial::OnGameStart(const Sender&, const EventArgs&) {
+    GameRestart = false;
+    if (engine::Object* hud = HudMenu.get()) hud->setActive(true);
+    object()->setActive(false);
+}
+
+void Tutorial::Check() {
+    auto& p = engine::prefs();
+    p.setInt(PrefKeys::AlreadyShownCount,
+             p.getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount) + 1);
+}
+
+VELK_REFLECT(Tutorial, Velk) {
+    t.field("HudMenu", &Tutorial::HudMenu)
+        .field("TutorialContainer", &Tutorial::TutorialContainer)
+        .field("progressFill", &Tutorial::progressFill)
+        .field("rotateSpeed", &Tutorial::rotateSpeed)
+        .field("rotationBounds", &Tutorial::rotationBounds)
+        .field("fillSpeed", &Tutorial::fillSpeed)
+        .op("Check", &Tutorial::Check)
+        .op("StartGame", &Tutorial::StartGame);
+}
+
+}  // namespace game

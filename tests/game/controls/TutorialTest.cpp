@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/UiImage.h"
+#include "game/controls/Tutorial.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/VelkEvents.h"
+
+using namespace engine;
+using game::Tutorial;
+using game::VelkEvents;
+
+namespace {
+
+class StartCounter : public Component {
+  public:
+    int starts = 0;
+    StartCounter() { VelkEvents::OnGameStart.add(this, &StartCounter::OnGameStart); }
+    ~StartCounter() override { VelkEvents::OnGameStart.remove(this, &StartCounter::OnGameStart); }
+    void OnGameStart(const game::Sender&, const game::EventArgs&) { ++starts; }
+};
+
+class ControlsTutorial : public testing::Test {
+  protected:
+    void SetUp() override {
+        setPrefs(nullptr);
+        engine.addSystem(&system);
+    }
+    void TearDown() override { setPrefs(nullptr); }
+
+    // One level load: a hidden HUD, the tutorial panel with its hidden container and fill bar.
+    void load() {
+        World& w = engine.world();
+        w.clearScene();
+        engine.frame(1 / 60.);
+        hud = w.createObject("HUD");
+        hud->setActive(false);
+        panel = w.createObject("TutorialPanel");
+        container = w.createObject("Container", panel);
+        container->setActive(false);
+        fill = w.createObject("Fill", panel)->addComponent<UiImage>();
+        fill->setFillAmount(0);
+        tutorial = panel->addComponent<Tutorial>();
+        tutorial->HudMenu = hud;
+        tutorial->TutorialContainer = container;
+        tutorial->progressFill = fill;
+        engine.frame(1 / 60.);
+    }
+    void tap() {
+        in.pointerDownAt(300, 300);
+        engine.frame(1 / 60.);
+        in.pointerUpAt(300, 300);
+        engine.frame(1 / 60.);
+    }
+    int shownCount() { return prefs().getInt(game::PrefKeys::AlreadyShownCount, -100); }
+
+    Engine engine;
+    InputSystem system{engine.world()};
+    Input& in = *engine.world().service<Input>();
+    StartCounter starts;
+    Object *hud = nullptr, *panel = nullptr, *container = nullptr;
+    UiImage* fill = nullptr;
+    Tutorial* tutorial = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ControlsTutorial, TheFirstTwoLoadsWaitForTwoTapsAndTheThirdStartsAtOnce) {
+    for (int loadNo = 1; loadNo <= 2; ++loadNo) {
+        // A retry sets the restart flag; the new tutorial clears it before reading it.
+        game::Velk::GameRestart = loadNo == 2;
+        load();
+        EXPECT_TRUE(container->activeSelf()) << "load " << loadNo;
+        EXPECT_EQ(shownCount(), loadNo);
+        engine.run(30, 1 / 60.);
+        EXPECT_EQ(starts.starts, loadNo - 1) << "no start without taps";
+
+        tap();
+        EXPECT_NEAR(fill->fillAmount(), 4.0f / 6.0f, 1e-6);
+        EXPECT_EQ(starts.starts, loadNo - 1) << "one tap is not enough";
+        tap();
+        EXPECT_EQ(starts.starts, loadNo);
+        EXPECT_TRUE(hud->activeSelf());
+        EXPECT_FALSE(panel->activeSelf());
+        EXPECT_FALSE(game::Velk::GameRestart);
+    }
+
+    load();
+    EXPECT_EQ(starts.starts, 3) << "the third load starts on the first frame";
+    EXPECT_FALSE(container->activeSelf());
+    EXPECT_TRUE(hud->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(shownCount(), 3);
+}
+
+TEST_F(ControlsTutorial, ANegativeStoredCountOffersTheTutorialUntilItReachesTwo) {
+    prefs().setInt(game::PrefKeys::AlreadyShownCount, -1);
+    for (int expected : {0, 1, 2}) {
+        load();
+        EXPECT_TRUE(container->activeSelf());
+        EXPECT_EQ(shownCount(), expected);
+    }
+    load();
+    EXPECT_FALSE(container->activeSelf());
+    EXPECT_EQ(starts.starts, 1);
+}
