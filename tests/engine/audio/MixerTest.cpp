@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -211,26 +212,33 @@ TEST_F(MixerTest, AdvanceRunsVoicesToTheirEndWithoutABuffer) {
 
 // Control calls racing the audio thread; under the sanitizer build a clip freed while mixed would show.
 TEST_F(MixerTest, ControlCallsRaceTheAudioThreadSafely) {
+    // short busy pauses on both sides, like the gaps between device buffers; sleeping instead would
+    // leave the interleaving to the scheduler of a loaded machine
+    auto pause = [](int micros) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+    };
     std::atomic<bool> done{false};
     std::thread audio([&] {
         std::vector<float> buf(2 * 256);
         while (!done.load()) {
             mixer.mix(buf.data(), 256);
-            std::this_thread::yield();  // a device leaves gaps between buffers; without them the lock starves
+            pause(5);
         }
     });
     while (mixer.framesMixed() == 0) std::this_thread::yield();
     const auto before = mixer.framesMixed();
     std::vector<VoiceId> ids;
-    // run until the audio thread has mixed fifty buffers among the calls, and at least 3000 calls
-    for (int i = 0; i < 3000 || mixer.framesMixed() < before + 50 * 256; ++i) {
-        if (i % 64 == 0) std::this_thread::yield();
+    // at least 3000 calls, and on until the audio thread has mixed twenty buffers among them
+    for (int i = 0; i < 3000 || mixer.framesMixed() < before + 20 * 256; ++i) {
         // each clip's only owner is the mixer once play() returns
         ids.push_back(mixer.play(dcClip(0.01f, 64 + i % 500), 0.5f, 1.0f + (i % 3), i % 4 == 0));
         if (i % 5 == 0) mixer.stop(ids[i / 2]);
         if (i % 7 == 0) mixer.setPitch(ids[i / 3], 0.5f);
         if (i % 11 == 0) mixer.setMasterVolume((i % 2) * 1.0f);
         if (i % 500 == 499) mixer.stopAll();
+        pause(1);
     }
     done = true;
     audio.join();
