@@ -1,0 +1,251 @@
+#include "app/Runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "app/Systems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/SaveDir.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
+
+namespace fs = std::filesystem;
+
+namespace velk {
+
+namespace {
+// A scripted run with nothing left to do stops this long after its last command.
+constexpr double kIdleAfterLastCommand = 60.0;
+}  // namespace
+
+Runner::Runner(engine::Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
+
+Runner::~Runner() {
+    // Systems hold pointers into the engine's world: tear them down first.
+    systems_.reset();
+    engine_.reset();
+}
+
+std::string Runner::findContentDir() const {
+    if (options_.contentDir) return *options_.contentDir;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(argv0_), ec);
+    for (fs::path dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
+                         fs::path(VELKMOTO_SOURCE_DIR) / "content"})
+        if (fs::exists(dir / "build.json", ec)) return dir.string();
+    return (fs::path(VELKMOTO_SOURCE_DIR) / "content").string();
+}
+
+bool Runner::setUp(std::string& error, int& status) {
+    engine::Application::setHeadless(options_.headless);
+    fs::path saveDir = engine::resolveSaveDir(options_.saveDir);
+    std::string dirError;
+    if (!engine::ensureDir(saveDir, &dirError)) {
+        error = "cannot use the save directory '" + saveDir.string() + "': " + dirError;
+        status = 1;
+        return false;
+    }
+    engine::Application::setSaveDir(saveDir.string());
+    engine::log::openFile(saveDir / "velkmoto.log");
+    engine::setPrefs(engine::Prefs::open(saveDir));
+
+    const std::string* scriptPath = options_.replay ? &*options_.replay : options_.script ? &*options_.script : nullptr;
+    if (scriptPath) {
+        if (!engine::AutomationScript::load(*scriptPath, script_, error)) {
+            status = 2;
+            return false;
+        }
+        haveScript_ = true;
+    }
+    // A replay runs with the seed and frame rate it was recorded with.
+    if (options_.replay && script_.seed) seed_ = *script_.seed;
+    else if (options_.seed) seed_ = *options_.seed;
+    else seed_ = options_.headless ? 0x5eedULL : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (options_.replay && script_.fps) options_.fps = *script_.fps;
+    engine::random().seed(seed_);
+    if (options_.record) {
+        recording_.emplace();
+        recording_->seed = seed_;
+        recording_->fps = options_.fps;
+    }
+
+    std::string content = findContentDir();
+    engine::Application::setContentDir(content);
+    engine::Screen::setSize(options_.width, options_.height);
+
+    engine_ = std::make_unique<engine::Engine>();
+    systems_ = std::make_unique<Systems>();
+    bool wantPicture = options_.screenshot.has_value();
+    for (auto& c : script_.commands) wantPicture |= c.kind == engine::ScriptCommand::Screenshot;
+    if (!systems_->create(*engine_, options_, content, wantPicture, error)) {
+        status = 1;
+        return false;
+    }
+
+    if (options_.dump) {
+        dump_ = std::make_unique<engine::StateDump>();
+        if (*options_.dump == "-") {
+            dumpToStdout_ = true;
+        } else {
+            dumpFile_.open(*options_.dump, std::ios::trunc);
+            if (!dumpFile_) {
+                error = "cannot write the dump file '" + *options_.dump + "'";
+                status = 1;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+int Runner::run() {
+    std::string error;
+    int status = 0;
+    if (!setUp(error, status)) {
+        std::cerr << "velkmoto: " << error << "\n";
+        return status;
+    }
+    std::string sceneError;
+    if (!systems_->loadFirstScene(*engine_, options_.scene, sceneError)) {
+        std::cerr << "velkmoto: " << sceneError << "\n";
+        return 1;
+    }
+    loop();
+    finish();
+    return status_;
+}
+
+void Runner::loop() {
+    const double step = 1.0 / options_.fps;
+    size_t next = 0;
+    double lastCommand = haveScript_ && !script_.commands.empty() ? script_.commands.back().time : 0;
+    long long frames = 0;
+    auto start = std::chrono::steady_clock::now();
+    double previous = 0;
+    engine::Application::clearQuit();
+    while (true) {
+        double now;
+        if (options_.headless) {
+            now = frames * step;
+        } else {
+            now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        now_ = now;
+        bool quit = false;
+        while (haveScript_ && next < script_.commands.size() && script_.commands[next].time <= now + 1e-9) {
+            if (!apply(script_.commands[next], now)) {
+                quit = true;
+                break;
+            }
+            ++next;
+        }
+        if (!options_.headless) feedWindowEvents(now, quit);
+        if (quit) break;
+
+        double dt = options_.headless ? step : std::max(now - previous, 1e-4);
+        previous = now;
+        engine_->frame(dt);
+        ++frames;
+        systems_->afterFrame(*engine_);
+        if (engine::Application::quitRequested()) break;
+        if (options_.frames && frames >= *options_.frames) break;
+        if (haveScript_ && next >= script_.commands.size() && now >= lastCommand + kIdleAfterLastCommand) {
+            engine::log::info("script: nothing left to do for 60 s after the last command; stopping");
+            break;
+        }
+        if (!options_.headless) systems_->pace(engine::Application::targetFrameRate(), start, now);
+    }
+    now_ = options_.headless ? frames * step : now_;
+}
+
+bool Runner::apply(const engine::ScriptCommand& c, double now) {
+    using engine::ScriptCommand;
+    engine::Input* input = engine_->world().service<engine::Input>();
+    switch (c.kind) {
+        case ScriptCommand::KeyDown:
+            if (!input->pressKey(c.arg)) engine::log::warning("script:" + std::to_string(c.line) + ": unknown key '" + c.arg + "'");
+            break;
+        case ScriptCommand::KeyUp: input->releaseKey(c.arg); break;
+        case ScriptCommand::Tap:
+            input->pointerDownAt(c.x, c.y);
+            input->pointerUpAt(c.x, c.y);
+            break;
+        case ScriptCommand::PointerDown: input->pointerDownAt(c.x, c.y); break;
+        case ScriptCommand::PointerMove: input->pointerMoveTo(c.x, c.y); break;
+        case ScriptCommand::PointerUp: input->pointerUpAt(c.x, c.y); break;
+        case ScriptCommand::Click: {
+            engine::Vec2 centre;
+            if (!systems_->findClickTarget(*engine_, c.arg, centre)) {
+                std::string msg = "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
+                engine::log::error(msg);
+                std::cerr << "velkmoto: " << msg << "\n";
+                status_ = 1;
+                return false;
+            }
+            input->pointerDownAt(centre.x, centre.y);
+            input->pointerUpAt(centre.x, centre.y);
+            break;
+        }
+        case ScriptCommand::Ad: systems_->answerAdvert(*engine_, c.arg); break;
+        case ScriptCommand::Dump: writeDump(); break;
+        case ScriptCommand::Screenshot: systems_->requestScreenshot(c.arg); break;
+        case ScriptCommand::Quit:
+            record(c, now);
+            return false;
+    }
+    record(c, now);
+    return true;
+}
+
+void Runner::record(engine::ScriptCommand c, double now) {
+    if (!recording_ || c.kind == engine::ScriptCommand::Quit) return;
+    c.time = now;
+    recording_->commands.push_back(c);
+}
+
+void Runner::feedWindowEvents(double now, bool& quit) {
+    systems_->pumpWindow(*engine_, quit, [&](engine::ScriptCommand c) { record(c, now); });
+}
+
+void Runner::writeDump() {
+    if (!dump_) return;
+    std::string line = dump_->capture(engine_->world()).dump();
+    if (dumpToStdout_) {
+        std::cout << line << "\n" << std::flush;
+    } else {
+        dumpFile_ << line << "\n" << std::flush;
+    }
+}
+
+void Runner::finish() {
+    if (options_.screenshot) {
+        std::string error;
+        if (!systems_->screenshotNow(*engine_, *options_.screenshot, error)) {
+            engine::log::error(error);
+            status_ = 1;
+        }
+    }
+    writeDump();
+    if (recording_) {
+        engine::ScriptCommand quit{};
+        quit.kind = engine::ScriptCommand::Quit;
+        quit.time = now_;
+        recording_->commands.push_back(quit);
+        std::ofstream f(*options_.record, std::ios::trunc);
+        f << recording_->write();
+        if (!f) {
+            engine::log::error("cannot write the recording '" + *options_.record + "'");
+            status_ = 1;
+        }
+    }
+}
+
+}  // namespace velk

@@ -1,0 +1,203 @@
+#include "app/Systems.h"
+
+#include <SDL2/SDL.h>
+
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Key.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/StateDump.h"
+#include "engine/platform/Window.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiSelectable.h"
+#include "engine/ui/UiText.h"
+#include "game/Game.h"
+
+namespace velk {
+
+struct Systems::Parts {
+    // Declared in creation order; destroyed in reverse, before the engine's world.
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<engine::EventSystem> events;
+    std::vector<std::string> screenshots;
+    bool headless = true;
+    std::string reportedError;
+};
+
+Systems::Systems() : p_(std::make_unique<Parts>()) {}
+
+Systems::~Systems() {
+    if (!p_) return;
+    // Scene objects go before the systems they are enlisted in.
+    p_->events.reset();
+    p_->scenes.reset();
+    p_->physics.reset();
+    p_->input.reset();
+    p_->window.reset();
+}
+
+namespace {
+
+void registerUiDump() {
+    engine::StateDump::globalContributors().push_back([](engine::StateDump::Json& d, engine::World& world) {
+        auto active = engine::StateDump::Json::array();
+        auto texts = engine::StateDump::Json::object();
+        for (auto& o : world.objects()) {
+            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+            if (o->getComponent<engine::UiGraphic>() || o->getComponent<engine::UiSelectable>())
+                active.push_back(o->name());
+            if (auto* t = o->getComponent<engine::UiText>(); t && t->enabled()) texts[o->name()] = t->text;
+        }
+        d["ui"] = {{"active", active}, {"texts", texts}};
+    });
+}
+
+}  // namespace
+
+bool Systems::create(engine::Engine& engine, const engine::Options& options, const std::string& contentDir,
+                     bool wantPicture, std::string& error) {
+    p_->headless = options.headless;
+    if (!options.headless || wantPicture) {
+        engine::WindowOptions wo;
+        wo.width = options.width;
+        wo.height = options.height;
+        wo.headless = options.headless;
+        wo.title = engine::Application::productName();
+        std::string why;
+        p_->window = engine::Window::create(wo, &why);
+        if (!p_->window) {
+            error = "no OpenGL context can be had here (" + why + ")";
+            return false;
+        }
+        auto size = p_->window->size();
+        engine::Screen::setSize(size.width, size.height);
+    }
+    engine::World& world = engine.world();
+    p_->input = std::make_unique<engine::InputSystem>(world);
+    p_->scenes = std::make_unique<engine::SceneManager>(engine, contentDir);
+    p_->physics = std::make_unique<engine::PhysicsWorld>(world);
+    p_->events = std::make_unique<engine::EventSystem>(world);
+    engine.addSystem(p_->input.get());
+    engine.addSystem(p_->scenes.get());
+    engine.addSystem(p_->physics.get());
+    engine.addSystem(p_->events.get());
+    static bool dumpRegistered = false;
+    if (!dumpRegistered) {
+        dumpRegistered = true;
+        registerUiDump();
+    }
+    game::installGame(engine);
+    return true;
+}
+
+bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::string>& scene, std::string& error) {
+    (void)engine;
+    auto& sm = *p_->scenes;
+    if (!sm.lastError().empty()) {
+        error = sm.lastError();
+        return false;
+    }
+    std::string name = scene ? *scene : (sm.buildScenes().empty() ? "" : sm.buildScenes().front());
+    if (name.empty()) {
+        error = "the build lists no scenes";
+        return false;
+    }
+    if (!sm.loadSceneNow(name)) {
+        error = sm.lastError().empty() ? "cannot load the scene '" + name + "'" : sm.lastError();
+        return false;
+    }
+    return true;
+}
+
+void Systems::afterFrame(engine::Engine& engine) {
+    (void)engine;
+    const std::string& e = p_->scenes->lastError();
+    if (!e.empty() && e != p_->reportedError) p_->reportedError = e;
+    for (auto& path : p_->screenshots) engine::log::warning("screenshot '" + path + "': drawing is not wired in yet");
+    p_->screenshots.clear();
+}
+
+void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
+    if (targetFps <= 0) return;
+    double frameEnd = frameStart + 1.0 / targetFps;
+    auto until = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(frameEnd));
+    std::this_thread::sleep_until(until);
+}
+
+bool Systems::findClickTarget(engine::Engine& engine, const std::string& name, engine::Vec2& centre) const {
+    for (auto& o : engine.world().objects()) {
+        if (o->isDestroyed() || o->name() != name || !o->activeInHierarchy()) continue;
+        if (auto* r = o->getComponent<engine::UiRect>()) {
+            centre = r->screenRect().center();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Systems::answerAdvert(engine::Engine& engine, const std::string& answer) {
+    (void)engine;
+    engine::log::warning("script: no advert service to answer '" + answer + "'");
+}
+
+void Systems::requestScreenshot(const std::string& path) { p_->screenshots.push_back(path); }
+
+bool Systems::screenshotNow(engine::Engine& engine, const std::string& path, std::string& error) {
+    (void)engine;
+    error = "screenshot '" + path + "': drawing is not wired in yet";
+    return false;
+}
+
+void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function<void(engine::ScriptCommand)>& record) {
+    if (!p_->window) return;
+    engine::Input& input = *engine.world().service<engine::Input>();
+    p_->window->pumpEvents([&](const SDL_Event& e) {
+        if (e.type == SDL_QUIT) {
+            quit = true;
+            return;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            auto size = p_->window->size();
+            engine::Screen::setSize(size.width, size.height);
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) p_->window->toggleFullscreen();
+        int h = engine::Screen::height();
+        input.feedSdlEvent(e, engine::Screen::width(), h);
+        if (!record) return;
+        engine::ScriptCommand c{};
+        if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
+            engine::Key k = engine::keyFromSdl(e.key.keysym.sym);
+            if (k == engine::Key::None) return;
+            c.kind = e.type == SDL_KEYDOWN ? engine::ScriptCommand::KeyDown : engine::ScriptCommand::KeyUp;
+            c.arg = std::string(engine::keyName(k));
+            record(c);
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
+            if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) return;
+            int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            c.kind = e.type == SDL_MOUSEBUTTONDOWN ? engine::ScriptCommand::PointerDown
+                     : e.type == SDL_MOUSEBUTTONUP ? engine::ScriptCommand::PointerUp
+                                                   : engine::ScriptCommand::PointerMove;
+            c.x = static_cast<float>(x);
+            c.y = static_cast<float>(h - 1 - y);
+            record(c);
+        }
+    });
+}
+
+}  // namespace velk
