@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "game/core/SceneLoader.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
 
@@ -92,17 +92,17 @@ void Velk::ShowLeaderBoard() {
 }
 
 void Velk::LoadScene(const std::string& sceneName) {
-    if (auto* loader = world().service<SceneLoader>())
-        loader->loadSceneInBackground(sceneName);
+    if (auto* scenes = world().service<engine::SceneManager>())
+        scenes->loadSceneAsync(sceneName);
     else
-        engine::log::error("no scene loader: cannot load scene '" + sceneName + "'");
+        engine::log::error("no scene manager: cannot load scene '" + sceneName + "'");
 }
 
 void Velk::LoadScene(std::int32_t sceneNumber) {
-    if (auto* loader = world().service<SceneLoader>())
-        loader->loadSceneInBackground(sceneNumber);
+    if (auto* scenes = world().service<engine::SceneManager>())
+        scenes->loadSceneAsync(sceneNumber);
     else
-        engine::log::error("no scene loader: cannot load scene number " + std::to_string(sceneNumber));
+        engine::log::error("no scene manager: cannot load scene number " + std::to_string(sceneNumber));
 }
 
 void Velk::LoadScene(const SceneChoice& scene) {

@@ -58,7 +58,7 @@ class Velk : public engine::Behaviour {
     void SubmitScoreToLeaderBoard(std::int32_t score);
     void ShowLeaderBoard();
 
-    // Background loads through the world's SceneLoader service.
+    // Background loads through the world's scene manager; the scene replaces this one when it is ready.
     void LoadScene(const std::string& sceneName);
     void LoadScene(std::int32_t sceneNumber);
     // A scene as a configured call names it: a whole number is a build index, anything else a name.

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
-#include "game/core/SceneLoader.h"
+#include "engine/scenes/SceneManager.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
@@ -196,34 +201,55 @@ TEST_F(VelkRequests, EachRequestRaisesItsOwnEventWithItsPayload) {
     for (auto& [name, e] : events) EXPECT_FALSE(e->hasHandlers()) << name;
 }
 
-struct LoaderRecorder : SceneLoader {
-    std::vector<std::string> requests;
-    void loadSceneInBackground(const std::string& name) override { requests.push_back("name " + name); }
-    void loadSceneInBackground(int index) override { requests.push_back("index " + std::to_string(index)); }
+// A build of two scenes in a scratch content folder, each with one object named after the scene.
+class TwoSceneContent {
+  public:
+    TwoSceneContent()
+        : dir_(std::filesystem::temp_directory_path() / ("velk-core-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(dir_ / "scenes");
+        write("build.json", R"({"scenes": ["MainMenu", "AirportLevel1"]})");
+        for (const char* scene : {"MainMenu", "AirportLevel1"})
+            write(std::string("scenes/") + scene + ".json", std::string(R"({"name": ")") + scene +
+                                                                R"(", "objects": [{"name": ")" + scene +
+                                                                R"(Root"}]})");
+    }
+    ~TwoSceneContent() { std::filesystem::remove_all(dir_); }
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    void write(const std::string& file, const std::string& text) { std::ofstream(dir_ / file) << text; }
+    std::filesystem::path dir_;
 };
 
-TEST_F(VelkRequests, ScenesLoadByNameOrNumberDirectlyAndThroughNamedCalls) {
-    auto* v = make<Velk>("LevelEnd");
-    engine::log::Capture capture;
-    v->LoadScene("MainMenu");
-    EXPECT_TRUE(capture.contains("no scene loader"))
-        << "without a loader the request is logged, not lost silently";
-
-    LoaderRecorder loader;
-    world().setService<SceneLoader>(&loader);
-    v->LoadScene("MainMenu");
-    v->LoadScene(2);
+TEST_F(VelkRequests, ScenesLoadInTheBackgroundByNameOrNumberDirectlyAndThroughNamedCalls) {
+    {
+        engine::log::Capture capture;
+        make<Velk>("LevelEnd")->LoadScene("MainMenu");
+        EXPECT_TRUE(capture.contains("no scene manager"))
+            << "without one the request is logged, not lost silently";
+    }
+    TwoSceneContent content;
+    engine::SceneManager scenes(engine, content.dir());
+    ASSERT_TRUE(scenes.loadSceneNow("MainMenu"));
+    auto loadWith = [&](const std::function<void(Velk&)>& request) {
+        request(*make<Velk>("LevelEnd"));  // a scene object: the load replaces it
+        for (int i = 0; i < 2000 && scenes.isLoading(); ++i) {
+            engine.frame(1 / 60.);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return scenes.activeSceneName();
+    };
     auto& reg = engine::Registry::instance();
-    EXPECT_TRUE(reg.invoke(*v, "LoadScene", engine::Value("AirportLevel1")));
-    EXPECT_TRUE(reg.invoke(*v, "LoadScene", engine::Value(3)));
-    EXPECT_EQ(loader.requests,
-              (std::vector<std::string>{"name MainMenu", "index 2", "name AirportLevel1", "index 3"}));
+    EXPECT_EQ(loadWith([](Velk& v) { v.LoadScene("AirportLevel1"); }), "AirportLevel1");
+    EXPECT_NE(world().find("AirportLevel1Root"), nullptr);
+    EXPECT_EQ(loadWith([](Velk& v) { v.LoadScene(0); }), "MainMenu");
+    EXPECT_EQ(loadWith([&](Velk& v) { reg.invoke(v, "LoadScene", engine::Value(1)); }), "AirportLevel1");
+    EXPECT_EQ(loadWith([&](Velk& v) { reg.invoke(v, "LoadScene", engine::Value("MainMenu")); }), "MainMenu");
+    EXPECT_EQ(world().find("LevelEnd"), nullptr);
 
-    v->ShowLeaderBoard();  // no listener: nothing happens
     for (const char* op : {"PlayerSingleShotSound", "PlayLoopSpound", "StopLoopSpound", "showADD",
                            "ShowVideoReWard", "SubmitScoreToLeaderBoard", "ShowLeaderBoard"})
         EXPECT_NE(reg.get<Velk>()->op(op), nullptr) << op;
-    world().setService<SceneLoader>(nullptr);
 }
 
 }  // namespace
