@@ -191,6 +191,9 @@ bool SceneManager::activate(SceneDesc& desc, const std::string& name, int index,
 
 void SceneManager::switchScene(World&) {
     // One scene change a frame, in the order asked; a background load holds back the ones behind it.
+    // (Also when the manager was enlisted twice: it enlists itself.)
+    if (world_.time().frameCount == lastSwitchFrame_) return;
+    lastSwitchFrame_ = world_.time().frameCount;
     while (!pending_.empty()) {
         Pending& p = *pending_.front();
         bool activated = false;

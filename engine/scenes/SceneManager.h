@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -77,6 +78,7 @@ class SceneManager : public FrameSystem {
     AssetLoadContext assets_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::string lastError_;
+    std::int64_t lastSwitchFrame_ = -1;
 };
 
 }  // namespace engine
