@@ -1,0 +1,19 @@
+// Scene files name their clips ({"asset": "EngineSound"}); this is how a load finds them.
+#include "engine/audio/AudioClip.h"
+#include "engine/scenes/AssetLoaders.h"
+
+namespace engine {
+
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    AssetLoaders::instance().add(
+        AudioClip::kAssetType, [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
+            return std::static_pointer_cast<Asset>(AudioClip::find(name, ctx.contentDir(), &error));
+        });
+    return true;
+}();
+
+}  // namespace
+
+}  // namespace engine

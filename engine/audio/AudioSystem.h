@@ -1,0 +1,53 @@
+#pragma once
+// The audio system: a world service that hears what sources start, keeps the log of started sounds for
+// the state dump and, when the app gives it a device mixer, mirrors every source into mixer voices.
+// Without a mixer (headless) the sources keep the same state and nothing is heard.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/Mixer.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+class Engine;
+class World;
+
+class AudioSystem : public FrameSystem {
+  public:
+    // Joins the engine's frame and becomes its world's audio service; leaves both when destroyed, and
+    // stops the voices it started. `device` (may be null) must outlive it.
+    explicit AudioSystem(Engine& engine, audio::Mixer* device = nullptr);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    audio::Mixer* mixer() const { return mixer_; }
+
+    // Names of the clips started since the last call, oldest first: one-shots and plays that do not loop.
+    std::vector<std::string> takeShots();
+    // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken)}.
+    static void registerDumpContributor();
+
+    // Once a frame, after everything else: voices follow their sources and the listener volume.
+    void endFrame(World& world) override;
+
+  private:
+    friend class AudioSource;
+    // A source started a clip: logged, and given a voice when there is a mixer (0 if none).
+    audio::VoiceId started(AudioSource& source, const AudioClip& clip, float volume, float pitch, bool loop);
+    void stopVoice(audio::VoiceId id);
+    // The voice ends by itself; stop tracking it.
+    void forgetVoice(audio::VoiceId id);
+
+    Engine& engine_;
+    audio::Mixer* mixer_;
+    std::vector<std::string> shots_;
+    std::vector<std::pair<Handle<AudioSource>, audio::VoiceId>> voices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/scenes/AssetLoaders.h"
+
+using namespace engine;
+
+TEST(AudioSourceClipLoader, SceneLoadsFindClipsByNameThroughTheAssetLoaders) {
+    const auto saved = AudioClip::searchPaths();
+    AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
+    AssetLoadContext ctx(std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content");
+    std::string error;
+    auto clip = ctx.load<AudioClip>("GameOver", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(clip->name(), "GameOver");
+    EXPECT_NEAR(clip->length(), 2.6, 0.01);
+    EXPECT_EQ(ctx.load<AudioClip>("NoSuchSound", error), nullptr);
+    EXPECT_NE(error.find("NoSuchSound.wav"), std::string::npos) << error;
+    AudioClip::setSearchPaths(saved);
+}

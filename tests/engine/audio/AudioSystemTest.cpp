@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/StateDump.h"
+
+using namespace engine;
+
+namespace {
+
+class AudioSystemTest : public testing::Test {
+  protected:
+    void SetUp() override { AudioListener::setVolume(1); }
+    void TearDown() override { AudioListener::setVolume(1); }
+
+    AudioSource* source(const std::string& name, std::shared_ptr<AudioClip> clip, bool loop = false) {
+        auto* s = engine.world().createObject(name)->addComponent<AudioSource>();
+        s->setClip(std::move(clip));
+        s->setLoop(loop);
+        return s;
+    }
+    void frames(int n) { engine.run(n, 1.0 / 60); }
+
+    Engine engine;
+};
+
+// A mixer with no device, pulled by hand: a constant signal shows the gain a voice is mixed at.
+class AudioSystemMixerTest : public AudioSystemTest {
+  protected:
+    // The left sample after the volume ramps have settled.
+    float level() {
+        std::vector<float> out(2 * 2048);
+        mixer.mix(out.data(), 2048);
+        return out[out.size() - 2];
+    }
+    static std::shared_ptr<AudioClip> constant(const std::string& name, float value, double seconds) {
+        std::vector<float> samples(static_cast<size_t>(seconds * audio::kMixRate), value);
+        return std::make_shared<AudioClip>(name, audio::Clip::fromSamples(name, std::move(samples), 1));
+    }
+
+    audio::Mixer mixer;
+    AudioSystem audio{engine, &mixer};
+};
+
+}  // namespace
+
+TEST_F(AudioSystemTest, TheDumpEntryHasTheListenerVolumeThePlayingLoopsAndTheShotsSinceTheLastDump) {
+    AudioSystem audio(engine);
+    AudioSystem::registerDumpContributor();
+    AudioSystem::registerDumpContributor();  // once is enough; twice adds nothing
+    auto loopClip = AudioClip::silent("Loop", 2);
+    auto hit = AudioClip::silent("ObstacleHit", 0.75);
+    auto death = AudioClip::silent("PlayerDeath", 1.1);
+    source("WaterLevel", loopClip, true)->play();
+    source("EngineSound", loopClip, true)->play();
+    source("BG_Music3", loopClip, true);  // set up but not started
+    auto* off = source("BG_Music1", loopClip, true);
+    off->play();
+    off->setEnabled(false);  // a switched-off loop is a stopped one
+    auto* shots = source("Shots", nullptr);
+    shots->playOneShot(hit);
+    shots->playOneShot(death);
+    source("Single", hit)->play();
+    AudioListener::setVolume(0.25f);
+
+    StateDump dump;
+    auto d = dump.capture(engine.world());
+    auto a = d["audio"];
+    EXPECT_EQ(a["volume"], 0.25);
+    EXPECT_EQ(a["loops"], (StateDump::Json{"EngineSound", "WaterLevel"}));
+    EXPECT_EQ(a["shots"], (StateDump::Json{"ObstacleHit", "PlayerDeath", "ObstacleHit"}));
+
+    frames(3);
+    shots->playOneShot(death);
+    d = dump.capture(engine.world());
+    EXPECT_EQ(d["audio"]["shots"], StateDump::Json{"PlayerDeath"});  // only what came since
+    EXPECT_EQ(d["audio"]["loops"].size(), 2u);
+    d = dump.capture(engine.world());
+    EXPECT_TRUE(d["audio"]["shots"].empty());
+}
+
+TEST_F(AudioSystemTest, WithoutAnAudioSystemTheDumpStillShowsVolumeAndLoops) {
+    AudioSystem::registerDumpContributor();
+    source("AirportLevel", AudioClip::silent("AirportLevel", 8), true)->play();
+    StateDump dump;
+    auto a = dump.capture(engine.world())["audio"];
+    EXPECT_EQ(a["volume"], 1.0);
+    EXPECT_EQ(a["loops"], StateDump::Json{"AirportLevel"});
+    EXPECT_TRUE(a["shots"].empty());
+}
+
+TEST_F(AudioSystemMixerTest, VoicesFollowVolumeListenerVolumeMuteAndPause) {
+    auto* s = source("Engine", constant("Tone", 0.5f, 1), true);
+    s->setVolume(0.5f);
+    s->play();
+    EXPECT_EQ(mixer.playingCount(), 1);
+    EXPECT_NEAR(level(), 0.25f, 1e-4f);
+
+    AudioListener::setVolume(0.5f);
+    frames(1);
+    EXPECT_NEAR(level(), 0.125f, 1e-4f);
+    s->setVolume(1);
+    frames(1);
+    EXPECT_NEAR(level(), 0.25f, 1e-4f);
+    s->setMute(true);
+    frames(1);
+    EXPECT_NEAR(level(), 0, 1e-4f);
+    s->setMute(false);
+    s->pause();
+    frames(1);
+    EXPECT_NEAR(level(), 0, 1e-4f);
+    EXPECT_EQ(mixer.playingCount(), 1);  // held, not dropped
+    s->unPause();
+    frames(1);
+    EXPECT_NEAR(level(), 0.25f, 1e-4f);
+
+    s->stop();
+    level();
+    EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+TEST_F(AudioSystemMixerTest, OneShotsGetTheirOwnVoicesAndDisablingOrDestroyingASourceSilencesIt) {
+    auto* s = source("Pool", nullptr);
+    s->setVolume(0.5f);
+    s->playOneShot(constant("A", 0.5f, 1));
+    s->playOneShot(constant("B", 0.5f, 1), 0.5f);
+    EXPECT_EQ(mixer.playingCount(), 2);
+    EXPECT_NEAR(level(), 0.25f + 0.125f, 1e-4f);
+    s->setEnabled(false);
+    level();
+    EXPECT_EQ(mixer.playingCount(), 0);
+
+    auto* loop = source("Loop", constant("L", 0.5f, 1), true);
+    loop->play();
+    EXPECT_EQ(mixer.playingCount(), 1);
+    engine.world().destroyImmediate(loop->object());
+    level();
+    EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+TEST_F(AudioSystemMixerTest, PitchAndTheEndOfAClipReachTheMixer) {
+    auto* s = source("Fast", constant("T", 0.5f, 1));
+    s->setPitch(2);
+    s->play();
+    std::vector<float> out(2 * 4800);
+    for (int i = 0; i < 6; ++i) mixer.mix(out.data(), 4800);  // 0.6 s is more than 1 s at double speed
+    EXPECT_EQ(mixer.playingCount(), 0);
+    EXPECT_TRUE(s->isPlaying());  // the game's clock has not moved yet
+    frames(31);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST(AudioSystemLifetime, LeavingTheEngineStopsItsVoicesAndClearsTheService) {
+    Engine engine;
+    audio::Mixer mixer;
+    {
+        AudioSystem audio(engine, &mixer);
+        EXPECT_EQ(engine.world().service<AudioSystem>(), &audio);
+        std::vector<float> samples(48000, 0.5f);
+        auto clip = std::make_shared<AudioClip>("L", audio::Clip::fromSamples("L", samples, 1));
+        auto* s = engine.world().createObject("Loop")->addComponent<AudioSource>();
+        s->setLoop(true);
+        s->setClip(clip);
+        s->play();
+        EXPECT_EQ(mixer.playingCount(), 1);
+    }
+    std::vector<float> out(2 * 1024);
+    mixer.mix(out.data(), 1024);
+    EXPECT_EQ(mixer.playingCount(), 0);
+    EXPECT_EQ(engine.world().service<AudioSystem>(), nullptr);
+    engine.run(2, 1.0 / 60);  // no system in the frame any more
+}
