@@ -78,6 +78,11 @@ bool Runner::setUp(std::string& error, int& status) {
     }
 
     std::string content = findContentDir();
+    {
+        std::error_code ec;
+        fs::path exeDir = fs::weakly_canonical(fs::path(argv0_), ec).parent_path();
+        options_.soundDirs.push_back((exeDir / "content" / "sounds").string());
+    }
     engine::Application::setContentDir(content);
     engine::Screen::setSize(options_.width, options_.height);
 

@@ -2,8 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <thread>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -31,6 +35,8 @@ struct Systems::Parts {
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::audio::Mixer> mixer;  // the sound device in a window run; none headless
+    std::unique_ptr<engine::AudioSystem> audio;
     std::vector<std::string> screenshots;
     bool headless = true;
     std::string reportedError;
@@ -41,6 +47,8 @@ Systems::Systems() : p_(std::make_unique<Parts>()) {}
 Systems::~Systems() {
     if (!p_) return;
     // Scene objects go before the systems they are enlisted in.
+    p_->audio.reset();
+    p_->mixer.reset();
     p_->events.reset();
     p_->scenes.reset();
     p_->physics.reset();
@@ -90,9 +98,23 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     p_->physics = std::make_unique<engine::PhysicsWorld>(world);
     p_->events = std::make_unique<engine::EventSystem>(world);
     engine.addSystem(p_->input.get());
-    engine.addSystem(p_->scenes.get());
     engine.addSystem(p_->physics.get());
     engine.addSystem(p_->events.get());
+
+    std::vector<std::filesystem::path> soundDirs = {std::filesystem::path(contentDir) / "sounds"};
+    for (const auto& d : options.soundDirs) soundDirs.push_back(d);
+    engine::AudioClip::setSearchPaths(soundDirs);
+    if (!options.headless) {
+        p_->mixer = std::make_unique<engine::audio::Mixer>();
+        std::string why;
+        // No sound device is no reason to stop: the game goes on silent.
+        if (!p_->mixer->openDevice(&why)) {
+            engine::log::warning("no sound device: " + why);
+            p_->mixer.reset();
+        }
+    }
+    p_->audio = std::make_unique<engine::AudioSystem>(engine, p_->mixer.get());
+    engine::AudioSystem::registerDumpContributor();
     static bool dumpRegistered = false;
     if (!dumpRegistered) {
         dumpRegistered = true;

@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> dump;
     std::optional<std::string> screenshot;
     std::optional<long long> frames;
+    // Where synthesised sounds may be found besides <content>/sounds (set by the app, not a flag).
+    std::vector<std::string> soundDirs;
 };
 
 struct ParseResult {
