@@ -15,9 +15,9 @@ class GlMeshes {
     GlMeshes& operator=(const GlMeshes&) = delete;
 
     void bind() const { glBindVertexArray(vao_); }
-    // Draws one mesh; the vertex array must be bound.
-    void draw(MeshKind kind) const;
-    int triangles(MeshKind kind) const { return ranges_[static_cast<int>(kind)].count / 3; }
+    // Draws one mesh; the vertex array must be bound. `fine` picks the subdivided version.
+    void draw(MeshKind kind, bool fine = false) const;
+    static constexpr int kFineCells = 16;
 
   private:
     struct Range {
@@ -25,7 +25,7 @@ class GlMeshes {
         size_t offset = 0;  // bytes into the index buffer
     };
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
-    std::array<Range, MeshKindCount> ranges_{};
+    std::array<Range, MeshKindCount * 2> ranges_{};  // coarse kinds, then fine ones
 };
 
 }  // namespace engine::render

@@ -22,25 +22,33 @@ void addTriangle(MeshData& m, Index a, Index b, Index c) {
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
-// A quad seen from outside: `right` and `up` as the viewer facing it sees them.
-void addFace(MeshData& m, const Vec3& centre, const Vec3& right, const Vec3& up, const Vec3& normal) {
-    Index i0 = addVertex(m, centre - right - up, normal, {0, 0});
-    Index i1 = addVertex(m, centre + right - up, normal, {1, 0});
-    Index i2 = addVertex(m, centre + right + up, normal, {1, 1});
-    Index i3 = addVertex(m, centre - right + up, normal, {0, 1});
-    addTriangle(m, i0, i2, i1);
-    addTriangle(m, i0, i3, i2);
+// A quad seen from outside, `right` and `up` as the viewer facing it sees them, in cells x cells pieces.
+void addFace(MeshData& m, const Vec3& centre, const Vec3& right, const Vec3& up, const Vec3& normal,
+             int cells) {
+    Index first = static_cast<Index>(m.vertices.size());
+    for (int i = 0; i <= cells; ++i)
+        for (int j = 0; j <= cells; ++j) {
+            float u = static_cast<float>(j) / cells, v = static_cast<float>(i) / cells;
+            addVertex(m, centre + right * (2 * u - 1) + up * (2 * v - 1), normal, {u, v});
+        }
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j) {
+            Index a = static_cast<Index>(first + i * (cells + 1) + j), b = static_cast<Index>(a + 1);
+            Index d = static_cast<Index>(a + cells + 1), c = static_cast<Index>(d + 1);
+            addTriangle(m, a, c, b);
+            addTriangle(m, a, d, c);
+        }
 }
 
-MeshData box() {
+MeshData box(int cells) {
     MeshData m;
     const float h = 0.5f;
-    addFace(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1});
-    addFace(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1});
-    addFace(m, {h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0});
-    addFace(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0});
-    addFace(m, {0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0});
-    addFace(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0});
+    addFace(m, {0, 0, -h}, {h, 0, 0}, {0, h, 0}, {0, 0, -1}, cells);
+    addFace(m, {0, 0, h}, {-h, 0, 0}, {0, h, 0}, {0, 0, 1}, cells);
+    addFace(m, {h, 0, 0}, {0, 0, h}, {0, h, 0}, {1, 0, 0}, cells);
+    addFace(m, {-h, 0, 0}, {0, 0, -h}, {0, h, 0}, {-1, 0, 0}, cells);
+    addFace(m, {0, h, 0}, {h, 0, 0}, {0, 0, h}, {0, 1, 0}, cells);
+    addFace(m, {0, -h, 0}, {h, 0, 0}, {0, 0, -h}, {0, -1, 0}, cells);
     return m;
 }
 
@@ -155,9 +163,9 @@ MeshData plane() {
     return m;
 }
 
-MeshData quad() {
+MeshData quad(int cells) {
     MeshData m;
-    addFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+    addFace(m, {0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}, cells);
     return m;
 }
 
@@ -166,7 +174,7 @@ MeshData quad() {
 MeshData buildPrimitive(MeshKind kind) {
     switch (kind) {
         case MeshKind::Box:
-            return box();
+            return box(1);
         case MeshKind::Sphere:
             return sphere();
         case MeshKind::Cylinder:
@@ -176,9 +184,15 @@ MeshData buildPrimitive(MeshKind kind) {
         case MeshKind::Plane:
             return plane();
         case MeshKind::Quad:
-            return quad();
+            return quad(1);
     }
     return {};
+}
+
+MeshData buildSubdivided(MeshKind kind, int cells) {
+    if (kind == MeshKind::Box) return box(cells);
+    if (kind == MeshKind::Quad) return quad(cells);
+    return buildPrimitive(kind);
 }
 
 float primitiveBoundingRadius(MeshKind kind) {

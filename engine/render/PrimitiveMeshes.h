@@ -21,6 +21,10 @@ struct MeshData {
 };
 
 MeshData buildPrimitive(MeshKind kind);
+// The same shape with every flat face split into cells x cells quads, so that large items still bend
+// smoothly in the curved world (the bend is applied per vertex). Only Box and Quad have flat faces
+// worth splitting; other kinds come back as buildPrimitive makes them.
+MeshData buildSubdivided(MeshKind kind, int cells);
 // Radius of a sphere about the origin that holds the mesh.
 float primitiveBoundingRadius(MeshKind kind);
 

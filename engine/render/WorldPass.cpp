@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/CloudNoise.h"
+#include "engine/render/CurvedWorld.h"
+#include "engine/render/PrimitiveMeshes.h"
 
 namespace engine::render {
 
@@ -112,6 +114,7 @@ WorldPass::Program* WorldPass::programFor(ShaderKind kind) {
 
 void WorldPass::beginFrame(const WorldFrame& frame) {
     frame_ = frame;
+    curved_ = frame.globals && !CurvedWorld::fromGlobals(*frame.globals).flat();
     ++frameNumber_;
     current_ = nullptr;
     lastMaterial_ = nullptr;
@@ -235,7 +238,9 @@ void WorldPass::drawItem(const DrawItem& item) {
     setItemState(m);
     setMat4(*p.gl, "u_Model", item.model);
     setMat4(*p.gl, "u_NormalMatrix", item.model.normalMatrix());
-    meshes_->draw(item.mesh);
+    // The bend is applied per vertex: a long ground box needs vertices along its length to follow it.
+    bool fine = curved_ && primitiveBoundingRadius(item.mesh) * item.model.maxScale() > 3.0f;
+    meshes_->draw(item.mesh, fine);
 }
 
 int WorldPass::drawShadowCasters(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj) {

@@ -70,6 +70,7 @@ class WorldPass {
 
     WorldFrame frame_;
     long frameNumber_ = 0;
+    bool curved_ = false;
     Program* current_ = nullptr;
     const Material* lastMaterial_ = nullptr;
     std::uint32_t lastMaterialVersion_ = 0;

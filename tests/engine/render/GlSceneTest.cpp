@@ -144,6 +144,30 @@ TEST_F(RenderGlScene, CurvatureMovesFarGeometryAsTheFormulaSays) {
     }
 }
 
+// The bend is per vertex: a long ground box with vertices only at its corners would stay flat while what
+// stands on it sinks in.
+TEST_F(RenderGlScene, CurvedGroundCarriesWhatStandsOnIt) {
+    Material ground(ShaderKind::Unlit, Color(0.5f, 0.5f, 0.5f)), red(ShaderKind::Unlit, Color(1, 0, 0));
+    SceneDrawList scene;
+    scene.add(MeshKind::Box, Mat4::trs({0, -1, 90}, Quat(), {60, 2, 200}), ground);
+    // 25 units out: nearer than the horizon, which this bend puts about 33 units away.
+    const Vec3 pos{0, 0.75f, 15};
+    scene.add(MeshKind::Box, Mat4::trs(pos, Quat(), {3, 1.5f, 0.5f}), red);
+    FrameParams f = testFrame();
+    f.camera.position = {0, 2, -10};
+    f.camera.rotation = Quat::euler(4, 0, 0);
+    f.camera.clearColor = Color::black();
+    f.globals.setFloat("_CurvatureY", 3);
+    f.globals.setFloat("_Dist", 40);
+    Image im = draw(f, scene);
+    ASSERT_TRUE(im.writePng(picturePath("curved_ground.png"), nullptr));
+    Vec3 view = f.camera.viewMatrix().transformPoint(pos + Vec3{0, 0, -0.25f});
+    Vec3 bent = f.camera.viewMatrix().inverse().transformPoint(CurvedWorld{0, 3, 40}.bend(view));
+    EXPECT_TRUE(isRed(pixelAt(im, toPixel(f, bent))));
+    Rgba8 below = pixelAt(im, toPixel(f, bent) - Vec2{0, 10});
+    EXPECT_NEAR(below.r, 128, 4) << "ground right under it";
+}
+
 double meanDifference(const Image& a, const Image& b) {
     double sum = 0;
     for (size_t i = 0; i < a.pixels().size(); ++i) sum += std::abs(int(a.pixels()[i]) - int(b.pixels()[i]));

@@ -9,6 +9,7 @@ struct MeshCase {
     MeshKind kind;
     const char* name;
     Vec3 halfExtent;  // bounding box of the unit mesh
+    int cells = 0;    // > 0: the subdivided version
 };
 
 const MeshCase kMeshes[] = {
@@ -18,13 +19,19 @@ const MeshCase kMeshes[] = {
     {MeshKind::Capsule, "capsule", {0.5f, 1, 0.5f}},
     {MeshKind::Plane, "plane", {5, 0, 5}},
     {MeshKind::Quad, "quad", {0.5f, 0.5f, 0}},
+    {MeshKind::Box, "fine box", {0.5f, 0.5f, 0.5f}, 16},
+    {MeshKind::Quad, "fine quad", {0.5f, 0.5f, 0}, 16},
 };
+
+MeshData build(const MeshCase& c) {
+    return c.cells > 0 ? buildSubdivided(c.kind, c.cells) : buildPrimitive(c.kind);
+}
 
 // Back faces are culled, so a triangle wound the wrong way leaves a hole in the mesh.
 TEST(RenderPrimitives, TrianglesFaceOutwardAlongTheirNormals) {
     for (const MeshCase& c : kMeshes) {
         SCOPED_TRACE(c.name);
-        MeshData m = buildPrimitive(c.kind);
+        MeshData m = build(c);
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         int wrong = 0, inward = 0;
@@ -41,6 +48,9 @@ TEST(RenderPrimitives, TrianglesFaceOutwardAlongTheirNormals) {
         }
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(inward, 0);
+        if (c.cells > 0) {
+            EXPECT_EQ(m.indices.size(), buildPrimitive(c.kind).indices.size() * c.cells * c.cells);
+        }
     }
     // The quad faces a camera looking along +z.
     EXPECT_EQ(buildPrimitive(MeshKind::Quad).vertices[0].normal, (Vec3{0, 0, -1}));
@@ -50,7 +60,7 @@ TEST(RenderPrimitives, TrianglesFaceOutwardAlongTheirNormals) {
 TEST(RenderPrimitives, SizesAndBoundsMatchTheUnitShapes) {
     for (const MeshCase& c : kMeshes) {
         SCOPED_TRACE(c.name);
-        MeshData m = buildPrimitive(c.kind);
+        MeshData m = build(c);
         Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         float radius = primitiveBoundingRadius(c.kind);
         for (const MeshVertex& v : m.vertices) {
