@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::render {
 
@@ -21,6 +22,12 @@ Vec3 CurvedWorld::bend(const Vec3& p) const {
     float d = std::max(p.z, 0.0f) / std::max(distance, 0.0001f);
     float k = d * d;
     return {p.x + curvatureX * k, p.y - curvatureY * k, p.z};
+}
+
+float CurvedWorld::maxFlatEdge(float tolerance) const {
+    float c = std::max(std::fabs(curvatureX), std::fabs(curvatureY));
+    if (c == 0) return std::numeric_limits<float>::infinity();
+    return 2.0f * std::max(distance, 0.0001f) * std::sqrt(tolerance / c);
 }
 
 float CurvedWorld::spread(float depth, float radius) const {

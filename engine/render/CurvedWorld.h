@@ -14,6 +14,9 @@ struct CurvedWorld {
     static CurvedWorld fromGlobals(const GlobalShaderParams& globals);
     bool flat() const { return curvatureX == 0 && curvatureY == 0; }
     Vec3 bend(const Vec3& viewPos) const;
+    // The longest straight edge whose middle strays less than `tolerance` from the curve: the bend's
+    // second derivative is constant, so a chord of length L misses it by curvature * L^2 / (4 _Dist^2).
+    float maxFlatEdge(float tolerance) const;
     // How far the bend can move the points of a sphere of `radius` at `depth` apart: a culling margin.
     float spread(float depth, float radius) const;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/WorldPass.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/CloudNoise.h"
 #include "engine/render/CurvedWorld.h"
@@ -114,7 +115,9 @@ WorldPass::Program* WorldPass::programFor(ShaderKind kind) {
 
 void WorldPass::beginFrame(const WorldFrame& frame) {
     frame_ = frame;
-    curved_ = frame.globals && !CurvedWorld::fromGlobals(*frame.globals).flat();
+    // Items longer than this get the subdivided mesh; two hundredths of a unit is below a pixel's worth.
+    fineAbove_ = frame.globals ? CurvedWorld::fromGlobals(*frame.globals).maxFlatEdge(0.02f)
+                               : std::numeric_limits<float>::infinity();
     ++frameNumber_;
     current_ = nullptr;
     lastMaterial_ = nullptr;
@@ -239,7 +242,7 @@ void WorldPass::drawItem(const DrawItem& item) {
     setMat4(*p.gl, "u_Model", item.model);
     setMat4(*p.gl, "u_NormalMatrix", item.model.normalMatrix());
     // The bend is applied per vertex: a long ground box needs vertices along its length to follow it.
-    bool fine = curved_ && primitiveBoundingRadius(item.mesh) * item.model.maxScale() > 3.0f;
+    bool fine = 2.0f * primitiveBoundingRadius(item.mesh) * item.model.maxScale() > fineAbove_;
     meshes_->draw(item.mesh, fine);
 }
 

@@ -70,7 +70,7 @@ class WorldPass {
 
     WorldFrame frame_;
     long frameNumber_ = 0;
-    bool curved_ = false;
+    float fineAbove_ = 0;  // item size past which the curved world needs the subdivided mesh
     Program* current_ = nullptr;
     const Material* lastMaterial_ = nullptr;
     std::uint32_t lastMaterialVersion_ = 0;

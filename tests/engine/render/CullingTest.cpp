@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/ShadowFit.h"
@@ -47,6 +49,15 @@ TEST(RenderCulling, CurvatureBendsFarThingsIntoAndOutOfView) {
     Vec3 ground = cam.position + Vec3{0, -1, 400};
     EXPECT_TRUE(Frustum(view, proj, CurvedWorld{}).sphereVisible(ground, 2));
     EXPECT_FALSE(Frustum(view, proj, curve).sphereVisible(ground, 2));
+
+    // A chord of the longest flat edge misses the bent curve at its middle by exactly the tolerance.
+    for (float startDepth : {0.0f, 30.0f, 200.0f}) {
+        float edge = curve.maxFlatEdge(0.05f);
+        Vec3 a = curve.bend({0, 0, startDepth}), b = curve.bend({0, 0, startDepth + edge});
+        Vec3 mid = curve.bend({0, 0, startDepth + edge / 2});
+        EXPECT_NEAR(std::fabs((a.y + b.y) / 2 - mid.y), 0.05f, 1e-3f) << startDepth;
+    }
+    EXPECT_TRUE(std::isinf(CurvedWorld{}.maxFlatEdge(0.05f)));
 
     GlobalShaderParams g;
     g.setFloat("_CurvatureY", 0.5f);
