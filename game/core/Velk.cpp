@@ -3,14 +3,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
-
-#if __has_include("engine/physics/RigidBody.h")
-#include "engine/physics/RigidBody.h"
-#define VELK_HAS_RIGIDBODY 1
-#endif
 
 // A configured call of LoadScene passes one value: a whole number picks by build index, anything else by
 // name.
@@ -43,12 +39,8 @@ engine::Transform* Velk::thisTrans() {
 }
 
 engine::RigidBody* Velk::rigidBody() {
-#ifdef VELK_HAS_RIGIDBODY
     if (!rigidBody_P) rigidBody_P = getComponent<engine::RigidBody>();
     return rigidBody_P.get();
-#else
-    return nullptr;
-#endif
 }
 
 bool Velk::CheckAd() {

@@ -1,6 +1,12 @@
 #include "game/core/VelkHelper.h"
 
+#include "engine/physics/BoxCollider.h"
+
 namespace game {
+
+engine::Vec3 VelkHelper::GetRandomPointInBoxCollider(const engine::BoxCollider& box) {
+    return GetRandomPointInBoxCollider(box.transform(), box.center(), box.size());
+}
 
 engine::Vec3 VelkHelper::GetRandomPointInBoxCollider(const engine::Transform& box, const engine::Vec3& center,
                                                      const engine::Vec3& size) {

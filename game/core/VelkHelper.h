@@ -10,6 +10,10 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
 
+namespace engine {
+class BoxCollider;
+}
+
 namespace game {
 
 class VelkHelper {
@@ -42,7 +46,9 @@ class VelkHelper {
     }
 
     // A point in the axis-aligned box of the scaled size around the scaled centre: the box's own local
-    // scale counts, its rotation and its parents' scales do not. `center` and `size` are in the box's units.
+    // scale counts, its rotation and its parents' scales do not.
+    static engine::Vec3 GetRandomPointInBoxCollider(const engine::BoxCollider& box);
+    // The same for a box given by its transform, and centre and size in that transform's units.
     static engine::Vec3 GetRandomPointInBoxCollider(const engine::Transform& box, const engine::Vec3& center,
                                                     const engine::Vec3& size);
 

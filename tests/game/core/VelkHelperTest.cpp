@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/core/VelkHelper.h"
 
 namespace game {
@@ -106,9 +107,12 @@ TEST(VelkHelperBox, PointsFillTheAxisAlignedBoxOfTheBoxsOwnScale) {
         box->transform().setLocalScale({2, 1, 1});
         box->transform().setLocalEulerAngles(c.euler);
         box->transform().setPosition(c.position);
+        auto* collider = box->addComponent<engine::BoxCollider>();
+        collider->setCenter({0, 1, 0});
+        collider->setSize({2, 2, 2});
         engine::Vec3 mn{1e9f, 1e9f, 1e9f}, mx{-1e9f, -1e9f, -1e9f};
         for (int k = 0; k < 2000; ++k) {
-            engine::Vec3 p = VelkHelper::GetRandomPointInBoxCollider(box->transform(), {0, 1, 0}, {2, 2, 2});
+            engine::Vec3 p = VelkHelper::GetRandomPointInBoxCollider(*collider);
             for (int a = 0; a < 3; ++a) {
                 mn[a] = std::min(mn[a], p[a]);
                 mx[a] = std::max(mx[a], p[a]);

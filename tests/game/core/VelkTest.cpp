@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkButtonEvents.h"
@@ -119,6 +120,18 @@ TEST_F(VelkBinding, AfterASceneChangeOnlyTheNewSceneAndKeptObjectsHear) {
     EXPECT_EQ(raise(VelkEvents::OnPlayerRespawn), (Heard{"KeptPanel respawn", "NewPanel respawn"}));
     EXPECT_EQ(raise(VelkButtonEvents::buttonUp, "Back"),
               (Heard{"KeptPanel click Back", "NewPanel click Back"}));
+}
+
+TEST_F(VelkFixture, CachedAccessorsFollowTheComponentsOnTheObject) {
+    auto* v = make("Bike");
+    EXPECT_EQ(v->thisTrans(), &v->transform());
+    EXPECT_EQ(v->rigidBody(), nullptr);
+    auto* body = v->object()->addComponent<engine::RigidBody>();
+    EXPECT_EQ(v->rigidBody(), body) << "an empty cache is filled on the next read";
+    world().destroyImmediate(body);
+    EXPECT_EQ(v->rigidBody(), nullptr) << "a destroyed body is not handed out";
+    auto* second = v->object()->addComponent<engine::RigidBody>();
+    EXPECT_EQ(v->rigidBody(), second);
 }
 
 using VelkAvailability = VelkFixture;
