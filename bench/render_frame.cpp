@@ -2,9 +2,11 @@
 // rendered offscreen on whatever GL the machine has; frames per second in the "fps" counter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
@@ -141,12 +143,30 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
     f.toScreen = false;
     runFrames(state, f, {}, {});
 }
-BENCHMARK(BM_ClearOnlyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The machine is shared: the fastest of several repetitions shows what the renderer costs, the
+// median what it costs among everything else that runs.
+double lowest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double highest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+BENCHMARK(BM_ClearOnlyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", lowest)
+    ->ComputeStatistics("max", highest);
 
 void BM_LevelFrame(benchmark::State& state) {
     static Level level;
     runFrames(state, level.frame(static_cast<int>(state.range(0))), level.scene, level.ui);
 }
-BENCHMARK(BM_LevelFrame)->ArgName("quality")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LevelFrame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", lowest)
+    ->ComputeStatistics("max", highest);
 
 }  // namespace
