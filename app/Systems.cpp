@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StateDump.h"
@@ -37,7 +38,8 @@ struct Systems::Parts {
     std::unique_ptr<engine::EventSystem> events;
     std::unique_ptr<engine::audio::Mixer> mixer;  // the sound device in a window run; none headless
     std::unique_ptr<engine::AudioSystem> audio;
-    std::vector<std::string> screenshots;
+    std::unique_ptr<engine::RenderSystem> render;
+    engine::World* world = nullptr;
     bool headless = true;
     std::string reportedError;
 };
@@ -46,7 +48,9 @@ Systems::Systems() : p_(std::make_unique<Parts>()) {}
 
 Systems::~Systems() {
     if (!p_) return;
-    // Scene objects go before the systems they are enlisted in.
+    // Scene objects go before the systems they are enlisted in; GL objects before their context.
+    engine::Screen::setResolutionHandler(nullptr);
+    p_->render.reset();
     p_->audio.reset();
     p_->mixer.reset();
     p_->events.reset();
@@ -72,6 +76,25 @@ void registerUiDump() {
     });
 }
 
+// The window run keeps Screen's facts true: the desktop as the native size, and a resolution asked for by
+// game code becomes the window's size. Full screen stays the player's choice (F11) on a desktop.
+void watchScreen(engine::Window& window) {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
+    if (display >= 0 && SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+        float dpi = 96;
+        SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr);
+        engine::Screen::setNative(mode.w, mode.h, dpi > 0 ? dpi : 96);
+    }
+    engine::Window* w = &window;
+    engine::Screen::setResolutionHandler([w](int width, int height, bool) {
+        if (width <= 0 || height <= 0 || w->isFullscreen()) return;
+        SDL_SetWindowSize(w->sdlWindow(), width, height);
+        auto size = w->size();
+        engine::Screen::setSize(size.width, size.height);
+    });
+}
+
 }  // namespace
 
 bool Systems::create(engine::Engine& engine, const engine::Options& options, const std::string& contentDir,
@@ -91,8 +114,10 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
         }
         auto size = p_->window->size();
         engine::Screen::setSize(size.width, size.height);
+        if (!options.headless) watchScreen(*p_->window);
     }
     engine::World& world = engine.world();
+    p_->world = &world;
     p_->input = std::make_unique<engine::InputSystem>(world);
     p_->scenes = std::make_unique<engine::SceneManager>(engine, contentDir);
     p_->physics = std::make_unique<engine::PhysicsWorld>(world);
@@ -100,6 +125,9 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     engine.addSystem(p_->input.get());
     engine.addSystem(p_->physics.get());
     engine.addSystem(p_->events.get());
+    p_->render = std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir);
+    if (!p_->render->ready(&error)) return false;
+    engine.addSystem(p_->render.get());
 
     std::vector<std::filesystem::path> soundDirs = {std::filesystem::path(contentDir) / "sounds"};
     for (const auto& d : options.soundDirs) soundDirs.push_back(d);
@@ -147,8 +175,6 @@ void Systems::afterFrame(engine::Engine& engine) {
     (void)engine;
     const std::string& e = p_->scenes->lastError();
     if (!e.empty() && e != p_->reportedError) p_->reportedError = e;
-    for (auto& path : p_->screenshots) engine::log::warning("screenshot '" + path + "': drawing is not wired in yet");
-    p_->screenshots.clear();
 }
 
 void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
@@ -175,12 +201,16 @@ void Systems::answerAdvert(engine::Engine& engine, const std::string& answer) {
     engine::log::warning("script: no advert service to answer '" + answer + "'");
 }
 
-void Systems::requestScreenshot(const std::string& path) { p_->screenshots.push_back(path); }
+void Systems::requestScreenshot(const std::string& path) {
+    if (auto* shots = p_->world->service<engine::ScreenshotService>()) shots->requestScreenshot(path, 1);
+}
 
 bool Systems::screenshotNow(engine::Engine& engine, const std::string& path, std::string& error) {
-    (void)engine;
-    error = "screenshot '" + path + "': drawing is not wired in yet";
-    return false;
+    if (!p_->render->screenshotNow(engine.world(), path, 1, error)) {
+        error = "screenshot '" + path + "': " + error;
+        return false;
+    }
+    return true;
 }
 
 void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function<void(engine::ScriptCommand)>& record) {

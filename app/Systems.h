@@ -39,6 +39,7 @@ public:
     // The centre of the active UI rectangle whose object has this name.
     bool findClickTarget(engine::Engine& engine, const std::string& name, engine::Vec2& centre) const;
     void answerAdvert(engine::Engine& engine, const std::string& answer);
+    // Through the world's screenshot service: written at the end of the next frame.
     void requestScreenshot(const std::string& path);
     bool screenshotNow(engine::Engine& engine, const std::string& path, std::string& error);
     // Feeds window events to the input; `record` gets the input as script commands.

@@ -31,6 +31,10 @@ struct UiImage {
     UiRect uv{0, 0, 1, 1};  // the part of the texture shown
     FillMethod fill = FillMethod::None;
     float fillAmount = 1;  // 0..1
+    // Horizontal from the right, vertical from the top, radial counter-clockwise.
+    bool fillReverse = false;
+    // Radial fills start this many quarter turns clockwise from the top (1: right, 2: bottom, 3: left).
+    int fillQuarterTurns = 0;
     // Multiplied with `color` at each corner, in the order of `corners`: gradients and mesh effects.
     std::array<Color, 4> vertexColors{Color::white(), Color::white(), Color::white(), Color::white()};
 
@@ -63,6 +67,9 @@ struct UiText {
     Color color = Color::white();
     TextAlign align = TextAlign::MiddleCenter;
     bool wrap = false;  // break lines at the rectangle's width
+    // Multiplied with `color` at the corners of the text's quad (bottom-left, top-left, top-right,
+    // bottom-right): gradients over the glyphs.
+    std::array<Color, 4> vertexColors{Color::white(), Color::white(), Color::white(), Color::white()};
 };
 
 using UiItem = std::variant<UiImage, UiText>;

@@ -35,6 +35,26 @@ float fillCode(FillMethod m) {
     return 0;
 }
 
+// Moves a corner's fill coordinates so the shader's fixed fills (from the left, the bottom, the top
+// clockwise) start where the image asks. The mapping is affine, so doing it per corner is exact.
+void fillSpace(const UiImage& im, float (&l)[2]) {
+    if (im.fill == FillMethod::Horizontal || im.fill == FillMethod::Vertical) {
+        if (im.fillReverse) l[0] = 1 - l[0], l[1] = 1 - l[1];
+        return;
+    }
+    if (im.fill != FillMethod::Radial360) return;
+    float x = l[0] - 0.5f, y = l[1] - 0.5f;
+    // A quarter turn counter-clockwise brings the start point at the right up to the top.
+    for (int k = ((im.fillQuarterTurns % 4) + 4) % 4; k > 0; --k) {
+        float t = x;
+        x = -y;
+        y = t;
+    }
+    if (im.fillReverse) x = -x;
+    l[0] = x + 0.5f;
+    l[1] = y + 0.5f;
+}
+
 }  // namespace
 
 std::unique_ptr<UiPass> UiPass::create(bool es, std::string* error) {
@@ -102,7 +122,8 @@ void UiPass::addImage(const UiImage& im, float scale, GlTextureCache& textures) 
     GLuint tex = im.texture ? textures.get(im.texture) : white_;
     const float u0 = im.uv.x, v0 = im.uv.y, u1 = im.uv.x + im.uv.width, v1 = im.uv.y + im.uv.height;
     const float uvs[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
-    const float local[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    float local[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (auto& l : local) fillSpace(im, l);
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i] = {im.corners[i].x * scale,
@@ -141,7 +162,7 @@ void UiPass::addText(const UiText& t, float scale, TextCache& cache) {
         {x + w, y + ht, 1, 0, {}, 1, 1, 0, 1},
         {x + w, y, 1, 1, {}, 1, 0, 0, 1},
     };
-    for (Vertex& vx : v) setColor(vx, t.color);
+    for (int i = 0; i < 4; ++i) setColor(v[i], t.color * t.vertexColors[i]);
     addQuad(tex->texture, v);
 }
 

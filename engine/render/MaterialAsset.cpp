@@ -1,0 +1,60 @@
+#include "engine/render/MaterialAsset.h"
+
+#include <fstream>
+
+#include "engine/render/MaterialReader.h"
+#include "engine/render/TextureAsset.h"
+#include "engine/scenes/AssetLoaders.h"
+
+namespace engine {
+
+namespace {
+
+std::shared_ptr<MaterialAsset> loadWith(const std::filesystem::path& contentDir, const std::string& name,
+                                        std::string& error,
+                                        const render::MaterialReader::TextureLookup& lookup) {
+    const std::filesystem::path file = contentDir / "materials" / (name + ".json");
+    std::ifstream in(file);
+    if (!in) {
+        error = "no material '" + name + "' (" + file.string() + " does not exist)";
+        return nullptr;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        error = file.string() + ": not valid JSON";
+        return nullptr;
+    }
+    auto asset = std::make_shared<MaterialAsset>();
+    std::string why;
+    if (!render::MaterialReader::read(j, asset->material(), why, lookup)) {
+        error = file.string() + ": " + why;
+        return nullptr;
+    }
+    return asset;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    AssetLoaders::instance().add(
+        MaterialAsset::kAssetType, [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
+            // Named textures go through the load's cache, so twenty materials share one texture.
+            auto lookup = [&ctx](const std::string& texture, std::string& why) -> render::TexturePtr {
+                auto t = ctx.load<TextureAsset>(texture, why);
+                return t ? t->texture() : nullptr;
+            };
+            return std::static_pointer_cast<Asset>(loadWith(ctx.contentDir(), name, error, lookup));
+        });
+    return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<MaterialAsset> MaterialAsset::load(const std::filesystem::path& contentDir,
+                                                   const std::string& name, std::string& error) {
+    auto lookup = [&contentDir](const std::string& texture, std::string& why) -> render::TexturePtr {
+        auto t = TextureAsset::load(contentDir, texture, why);
+        return t ? t->texture() : nullptr;
+    };
+    return loadWith(contentDir, name, error, lookup);
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// Phase 9 of the frame: reads the world and its canvases into the renderer, and answers screenshot
+// requests as the world's ScreenshotService.
+//
+// With a window on screen every frame is drawn with OpenGL and swapped. With an offscreen (headless)
+// window only frames that owe a picture are drawn with OpenGL, the rest go through the null renderer, so
+// a headless run pays for pictures alone. Without a window everything goes through the null renderer and
+// screenshot requests fail with a logged error.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/render/FrameParams.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ScreenshotService.h"
+#include "engine/render/UiCollector.h"
+
+namespace engine {
+
+class Window;
+class World;
+namespace render {
+class GlRenderer;
+}
+
+class RenderSystem : public FrameSystem, public ScreenshotService {
+  public:
+    // Becomes `world`'s ScreenshotService until destroyed. `window` (may be null) must outlive it.
+    RenderSystem(World& world, Window* window, std::filesystem::path contentDir);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // False, with the reason, when there is a window but its context cannot run the renderer.
+    bool ready(std::string* error) const;
+
+    void render(World& world) override;
+    void requestScreenshot(const std::string& path, int scale) override;
+    // Draws the world as it is now into a picture of `scale` times the screen size and writes it: the
+    // last frame of a run, taken after the loop.
+    bool screenshotNow(World& world, const std::string& path, int scale, std::string& error);
+
+    // The renderer that drew the last frame ("opengl" or "null"), and its statistics.
+    const render::Renderer& lastRenderer() const { return *last_; }
+    // Screenshots written since the start, for tests and the log.
+    int screenshotsWritten() const { return written_; }
+
+  private:
+    struct Request {
+        std::string path;
+        int scale;
+    };
+    render::Renderer& glOrNull();
+    void collect(World& world);
+    bool capture(const Request& r, std::string& error);
+
+    World& world_;
+    Window* window_;
+    std::unique_ptr<render::GlRenderer> gl_;
+    render::NullRenderer null_;
+    render::Renderer* last_ = &null_;
+    std::string glError_;
+    UiCollector ui_;
+    render::FrameParams frame_;
+    render::SceneDrawList scene_;
+    render::UiDrawList uiList_;
+    std::vector<Request> pending_;
+    int written_ = 0;
+};
+
+}  // namespace engine
