@@ -1,0 +1,119 @@
+// Pictures from whole runs of the velkmoto executable: the script's screenshot command and the
+// --screenshot flag, headless (offscreen, no X server) and, where xvfb-run exists, in a window.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/engine/render/GlTestHarness.h"
+#include "tests/engine/render/RenderContent.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using engine::render::Image;
+using engine::render::Rgba8;
+using engine::render::testing::distinctColours;
+using engine::render::testing::readPng;
+
+struct Outcome {
+    int status = -1;
+    std::string err;
+};
+
+class ScreenshotRun : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (engine::render::testing::glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
+        dir = fs::path(testing::TempDir()) /
+              ("velk-shots-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    fs::path write(const std::string& name, const std::string& text) {
+        fs::path p = dir / name;
+        std::ofstream(p) << text;
+        return p;
+    }
+    // `prefix` goes before the binary: environment settings or a wrapper such as xvfb-run.
+    Outcome velkmoto(const std::string& args, const std::string& prefix = "") {
+        fs::path errFile = dir / "stderr.txt";
+        std::string cmd = prefix + " " + std::string(VELKMOTO_BINARY_DIR) + "/velkmoto " + args +
+                          " --save-dir '" + (dir / "save").string() + "' >/dev/null 2>'" + errFile.string() +
+                          "'";
+        Outcome r;
+        int st = std::system(cmd.c_str());
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        std::ifstream f(errFile);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        r.err = ss.str();
+        return r;
+    }
+    fs::path dir;
+};
+
+TEST_F(ScreenshotRun, TheScriptCommandWritesAPictureOfTheSizeAskedHeadless) {
+    fs::path shot = dir / "sandbox.png";
+    auto script = write("s.txt", "at 0.2 key down A\nat 0.5 screenshot " + shot.string() + "\nat 0.6 quit\n");
+    // No X server needed: the display is cleared for the run.
+    Outcome r =
+        velkmoto("--headless --scene Sandbox --width 640 --height 360 --script '" + script.string() + "'",
+                 "env -u DISPLAY");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image im = readPng(shot.string());
+    ASSERT_FALSE(im.empty()) << "no picture at " << shot;
+    EXPECT_EQ(im.width(), 640);
+    EXPECT_EQ(im.height(), 360);
+    EXPECT_GE(distinctColours(im), 3)
+        << "the canvas's button and text over the background, not one flat colour";
+}
+
+TEST_F(ScreenshotRun, TheFlagWritesTheLastFrameAndABadPathIsAnError) {
+    fs::path shot = dir / "last.png";
+    Outcome r = velkmoto("--headless --scene Sandbox --frames 5 --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image im = readPng(shot.string());
+    ASSERT_FALSE(im.empty());
+    EXPECT_EQ(im.width(), 1280);
+    EXPECT_GE(distinctColours(im), 3);
+
+    Outcome bad = velkmoto("--headless --scene Sandbox --frames 2 --screenshot '" +
+                           (dir / "no" / "such" / "x.png").string() + "'");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("x.png"), std::string::npos) << bad.err;
+}
+
+TEST_F(ScreenshotRun, WithoutAnOpenGlContextARunThatWantsAPictureSaysSoAndExitsOne) {
+    // SDL's dummy video driver has no OpenGL at all.
+    Outcome r =
+        velkmoto("--headless --scene Sandbox --frames 2 --screenshot '" + (dir / "x.png").string() + "'",
+                 "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no OpenGL context"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    // A headless run that wants no picture needs no context.
+    EXPECT_EQ(velkmoto("--headless --scene Sandbox --frames 2", "SDL_VIDEODRIVER=dummy").status, 0);
+}
+
+TEST_F(ScreenshotRun, AWindowRunUnderXvfbShowsTheScene) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    fs::path shot = dir / "window.png";
+    Outcome r = velkmoto("--scene Sandbox --frames 30 --screenshot '" + shot.string() + "'",
+                         "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Image im = readPng(shot.string());
+    ASSERT_FALSE(im.empty());
+    EXPECT_EQ(im.width(), 1280);
+    EXPECT_EQ(im.height(), 720);
+    EXPECT_GE(distinctColours(im), 3);
+}
+
+}  // namespace
