@@ -17,11 +17,12 @@ float span(float degrees) {
 std::unique_ptr<btTypedConstraint> CharacterJoint::createConstraint(btRigidBody& a, btRigidBody& b,
                                                                     const btTransform& frameA,
                                                                     const btTransform& frameB) const {
-    // Bullet's twist limit is symmetric: turn A's frame to the middle of the range instead.
+    // Bullet's twist limit is symmetric about A's frame relative to B's: turning A's frame back by the
+    // middle of the range centres it, so A twists from low to high about its axis.
     float low = std::min(lowTwistLimit, highTwistLimit), high = std::max(lowTwistLimit, highTwistLimit);
     btTransform fa = frameA;
     fa.setBasis(frameA.getBasis() *
-                btMatrix3x3(btQuaternion(btVector3(1, 0, 0), 0.5f * (low + high) * mathf::Deg2Rad)));
+                btMatrix3x3(btQuaternion(btVector3(1, 0, 0), -0.5f * (low + high) * mathf::Deg2Rad)));
     auto joint = std::make_unique<btConeTwistConstraint>(a, b, fa, frameB);
     // Bullet swings by span 1 about the frame's z axis and by span 2 about its y axis.
     joint->setLimit(span(swing2Limit), span(swing1Limit), span(0.5f * (high - low)));

@@ -27,6 +27,8 @@ Quat basis(Vec3 x, Vec3 y) {
 }
 }  // namespace
 
+Joint::Joint() = default;
+
 Joint::~Joint() {
     if (physics_) physics_->forget(this);
 }
@@ -53,6 +55,13 @@ RigidBody* Joint::ownBody() const {
 }
 
 void Joint::release(PhysicsWorld& pw) {
+    if (constraint_ && !builtB_ && builtA_) {
+        // Read from Bullet: this may run while the body's object is being torn down.
+        const btTransform& t = builtA_->bullet().getWorldTransform();
+        leftRot_ = fromBt(t.getRotation());
+        leftPos_ = fromBt(t.getOrigin()) - leftRot_ * builtComOffset_;
+        leftWorld_ = true;
+    }
     if (constraint_) pw.bullet().removeConstraint(constraint_.get());
     constraint_.reset();
     builtA_ = builtB_ = nullptr;
@@ -65,8 +74,8 @@ void Joint::apply(PhysicsWorld& pw) {
     if (constraint_ && (!want || builtA_ != a || builtB_ != b)) release(pw);
     if (!want || constraint_) return;
 
-    if (!framesKnown_) {
-        // The rest pose is the pose of the first build.
+    if (!framesKnown_ || (b ? framedFor_.get() != b : !framedToWorld_)) {
+        // The rest pose is the pose of the first build with this connected body.
         Transform& ta = a->transform();
         frameAPos_ = Vec3::scale(ta.lossyScale(), anchor);
         frameARot_ = basis(axis, secondaryAxis());
@@ -81,7 +90,15 @@ void Joint::apply(PhysicsWorld& pw) {
             frameBRot_ = worldRot;
         }
         framesKnown_ = true;
+        framedFor_ = b;
+        framedToWorld_ = !b;
+    } else if (!b && leftWorld_) {
+        Transform& ta = a->transform();
+        Quat turn = (ta.rotation() * leftRot_.inverse()).normalized();
+        frameBPos_ = ta.position() + turn * (frameBPos_ - leftPos_);
+        frameBRot_ = (turn * frameBRot_).normalized();
     }
+    leftWorld_ = false;
     // Bullet's frames are relative to each body's centre of mass.
     btTransform fa = toBt(frameAPos_ - a->comOffset_, frameARot_);
     btTransform fb = b ? toBt(frameBPos_ - b->comOffset_, frameBRot_) : toBt(frameBPos_, frameBRot_);
@@ -90,6 +107,7 @@ void Joint::apply(PhysicsWorld& pw) {
     pw.bullet().addConstraint(constraint_.get(), !enableCollision);
     builtA_ = a;
     builtB_ = b;
+    builtComOffset_ = a->comOffset_;
 }
 
 VELK_REFLECT(Joint, engine::Component) {

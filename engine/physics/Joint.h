@@ -17,9 +17,12 @@ class RigidBody;
 
 // Ties the body on this object to connectedBody (or to its place in the world when there is none). The
 // pose of the two bodies when the joint is first built is its rest pose; it is kept when the joint leaves
-// the world with its bodies and comes back. Settings are read when the joint is built.
+// the world with its bodies and comes back. A joint to the world is carried along by whatever moved its
+// body while it was out, so it comes back anchored where the body is. Settings are read when the joint is
+// built.
 class Joint : public Component {
   public:
+    Joint();
     ~Joint() override;
 
     Handle<RigidBody> connectedBody;
@@ -52,8 +55,14 @@ class Joint : public Component {
     bool wanted_ = false;
     bool queued_ = false;
     bool framesKnown_ = false;
+    Handle<RigidBody> framedFor_;  // the connected body the frames were worked out for
+    bool framedToWorld_ = false;
     Vec3 frameAPos_, frameBPos_;  // in each object's axes, world units (B: world frame without a body)
     Quat frameARot_, frameBRot_;
+    bool leftWorld_ = false;  // a world anchor waits to follow its body's move while it was out
+    Vec3 builtComOffset_;     // the body's centre of mass offset the constraint was framed on
+    Vec3 leftPos_;            // the body's object pose when the joint to the world was released
+    Quat leftRot_;
     std::unique_ptr<btTypedConstraint> constraint_;
     RigidBody* builtA_ = nullptr;
     RigidBody* builtB_ = nullptr;

@@ -81,6 +81,9 @@ PhysicsWorld::~PhysicsWorld() {
     for (auto* b : bodies_) {
         if (b->inWorld_) dynamics_->removeRigidBody(b->body_.get());
         b->inWorld_ = false;
+        b->body_->setLinearVelocity(btVector3(0, 0, 0));
+        b->body_->setAngularVelocity(btVector3(0, 0, 0));
+        b->body_->clearForces();
         b->colliders_.clear();
         b->triggers_.clear();
         // The colliders' shapes may go before the body: keep only its own placeholder.

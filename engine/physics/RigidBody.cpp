@@ -228,12 +228,17 @@ int RigidBody::filterMask() const {
 
 // ---- state ----
 
+// A body out of the world (inactive, or with no physics world) keeps no motion for later.
+bool RigidBody::takesMotion() const {
+    return physics_ && wanted_ && !isKinematic_;
+}
+
 Vec3 RigidBody::velocity() const {
     return fromBt(body_->getLinearVelocity());
 }
 
 void RigidBody::setVelocity(const Vec3& v) {
-    if (isKinematic_) return;
+    if (!takesMotion()) return;
     body_->setLinearVelocity(toBt(v) * body_->getLinearFactor());
 }
 
@@ -242,7 +247,7 @@ Vec3 RigidBody::angularVelocity() const {
 }
 
 void RigidBody::setAngularVelocity(const Vec3& w) {
-    if (isKinematic_) return;
+    if (!takesMotion()) return;
     body_->setAngularVelocity(toBt(w));
     projectLockedVelocity();
 }
@@ -317,7 +322,7 @@ void RigidBody::pullTransform() {
 // ---- forces ----
 
 void RigidBody::addForce(const Vec3& f, ForceMode mode) {
-    if (isKinematic_) return;
+    if (!takesMotion()) return;
     btVector3 v = toBt(f);
     switch (mode) {
         case ForceMode::Force:
@@ -336,7 +341,7 @@ void RigidBody::addForce(const Vec3& f, ForceMode mode) {
 }
 
 void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
-    if (isKinematic_) return;
+    if (!takesMotion()) return;
     btVector3 v = toBt(f);
     btVector3 rel = toBt(p) - body_->getCenterOfMassPosition();
     switch (mode) {
@@ -356,7 +361,7 @@ void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode)
 }
 
 void RigidBody::addTorque(const Vec3& t, ForceMode mode) {
-    if (isKinematic_) return;
+    if (!takesMotion()) return;
     btVector3 v = toBt(t);
     switch (mode) {
         case ForceMode::Force:

@@ -19,7 +19,8 @@ class PhysicsWorld;
 // A simulated body. Its colliders are those on its object and on descendants that have no body of their
 // own. Units: kilograms, world units, seconds; angular velocity in radians per second about world axes.
 // Between physics steps the object's Transform is the truth: moving it (or calling setPosition and
-// setRotation) teleports the body and keeps its velocity. A body never sleeps.
+// setRotation) teleports the body and keeps its velocity. A body never sleeps. Out of the world (its
+// object inactive, or no physics world) it ignores forces and velocity changes, and it comes back at rest.
 class RigidBody : public Component {
   public:
     RigidBody();
@@ -112,6 +113,7 @@ class RigidBody : public Component {
     void markSynced();
     void queueSubtreeColliders();
     bool hasPartialRotationLock() const;
+    bool takesMotion() const;
 
     float mass_ = 1;
     float drag_ = 0;
