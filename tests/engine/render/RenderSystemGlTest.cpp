@@ -7,7 +7,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraListener.h"
 #include "engine/render/ColorCurvesEffect.h"
+#include "engine/render/MaterialAsset.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/scenes/SceneManager.h"
@@ -158,6 +161,39 @@ TEST_F(RenderSystemGl, SceneSwitchedEffectsAndTheQualityLevelChangeThePicture) {
     QualitySettings::setLevel(0);
     shoot("render_level_q0.png");
     EXPECT_EQ(rs->lastRenderer().lastFrameStats().shadowCasters, 0) << "no shadows at quality 0";
+}
+
+TEST_F(RenderSystemGl, EachWorldHasItsOwnLookAndWaterMoves) {
+    struct Look {
+        const char *sky, *ground;
+        bool (*looksRight)(Rgba8);
+    } worlds[] = {
+        {"AirportSky", "AirportConcrete", [](Rgba8 p) { return std::abs(p.r - p.g) < 16 && p.b < p.r + 25; }},
+        {"JungleSky", "JungleGrass", [](Rgba8 p) { return p.g > p.r + 30 && p.g > p.b + 30; }},
+        {"WaterSky", "Water", [](Rgba8 p) { return p.b > p.r + 30; }},
+    };
+    auto load = [&](const char* name) {
+        std::string error;
+        auto m = MaterialAsset::load(content.dir(), name, error);
+        EXPECT_TRUE(m) << error;
+        return m;
+    };
+    for (const Look& w : worlds) {
+        SCOPED_TRACE(w.ground);
+        engine.world().find("Environment")->getComponent<RenderSettings>()->skybox = load(w.sky);
+        engine.world().find("Runway")->getComponent<MeshRenderer>()->setSharedMaterial(load(w.ground));
+        Image im = shoot(std::string("render_world_") + w.ground + ".png");
+        Rgba8 sky = im.pixel(kWidth / 2, kHeight - 30), ground = im.pixel(kWidth / 2, 10);
+        EXPECT_GT(sky.b, sky.r + 30) << "a blue sky";
+        EXPECT_TRUE(w.looksRight(ground)) << int(ground.r) << "," << int(ground.g) << "," << int(ground.b);
+    }
+    // The water surface animates with the game clock.
+    Image before = shoot("render_water_a.png");
+    engine.run(30, 1.0 / 60);
+    Image after = shoot("render_water_b.png");
+    int changed = 0;
+    for (int x = 0; x < kWidth; x += 4) changed += before.pixel(x, 20) != after.pixel(x, 20);
+    EXPECT_GT(changed, kWidth / 16);
 }
 
 // Culls with a wide view and draws with the normal one, the way a device behaviour widens culling.
