@@ -142,12 +142,18 @@ TEST_F(PhysicsContact, ColliderDisabledInACallbackHearsAndCausesNothingMoreThatS
     auto* bikeLog = bike->addComponent<PhysicsRecorder>();
     Object* rock = ground(0, "Rock");
     auto* rockLog = rock->addComponent<PhysicsRecorder>();
+    // Lands on the rock in the same step; its pair comes after the bike's.
+    Object* crate = box("Crate", {5, 0.5f, 0}, {1, 1, 1}, 1);
+    auto* crateLog = crate->addComponent<PhysicsRecorder>();
     bikeLog->onEnter = [](const Collision& c) { c.collider->setEnabled(false); };
     steps(50);
     EXPECT_EQ(bikeLog->kinds(), "enter");
     EXPECT_EQ(bikeLog->events[0].other, "Rock");
     EXPECT_TRUE(rockLog->events.empty());
-    EXPECT_LT(bike->transform().position().y, -1);  // and it fell through
+    EXPECT_TRUE(crateLog->events.empty());
+    // And both fell through.
+    EXPECT_LT(bike->transform().position().y, -1);
+    EXPECT_LT(crate->transform().position().y, -1);
 }
 
 TEST_F(PhysicsContact, CompoundBodyReportsItsHolderAndTheTouchingChildCollider) {
