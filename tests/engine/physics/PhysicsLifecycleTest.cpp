@@ -79,6 +79,28 @@ TEST_F(PhysicsLifecycle, ColliderAddedToAnObjectBeforeItsBodyJoinsTheBody) {
     EXPECT_EQ(hit.object(), o);
 }
 
+TEST_F(PhysicsLifecycle, DeactivatedBodyLeavesTheWorldAndComesBackAtRestWhereItWasLeft) {
+    Object* crate = box("Crate", {0, 10, 0}, {1, 1, 1}, 1);
+    steps(10);
+    crate->setActive(false);
+    steps(1);
+    EXPECT_FALSE(bodyOf(crate)->isInWorld());
+    float y = crate->transform().position().y;
+    steps(10);
+    RaycastHit hit;
+    EXPECT_FALSE(physics->raycast({0, 20, 0}, {0, -1, 0}, 30, hit));
+    EXPECT_EQ(crate->transform().position().y, y);
+
+    crate->setActive(true);
+    steps(10);
+    EXPECT_TRUE(bodyOf(crate)->isInWorld());
+    ASSERT_TRUE(physics->raycast({0, 20, 0}, {0, -1, 0}, 30, hit));
+    EXPECT_EQ(hit.object(), crate);
+    // Fell from rest, not with the speed it had when it left.
+    EXPECT_NEAR(y - crate->transform().position().y, 55 * 9.81f * Time::kFixedStep * Time::kFixedStep, 0.005);
+    EXPECT_NEAR(bodyOf(crate)->velocity().y, -9.81f * 10 * Time::kFixedStep, 1e-3);
+}
+
 TEST_F(PhysicsLifecycle, ObjectsOutliveTheirPhysicsWorldAndJoinTheNextOne) {
     Object* crate = box("Crate", {0, 10, 0}, {1, 1, 1}, 1);
     Object* arm = box("Arm", {3, 10, 0}, {0.2f, 1, 0.2f}, 1);
