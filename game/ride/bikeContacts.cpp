@@ -112,8 +112,15 @@ void bikeController::RespawnAtCheckPoint() {
     if (CameraController* cam = camScript.get()) cam->followPlayer = followplayerState::Follow;
     if (engine::Object* rider = PlayerObject.get()) rider->setActive(true);
     if (engine::Object* ragdoll = RagdollObject.get()) ragdoll->setActive(false);
-    if (engine::Transform* cp = CurrentCheckPoint.get()) transform().setPosition(cp->position());
-    transform().setEulerAngles({0, 90, 0});
+    // Through the body when there is one, so physics sees the move at once: a force at a point applied
+    // before the next step (the riding step's downforce) would otherwise turn about the old position.
+    engine::RigidBody* moved = bikeRigidBody.get();
+    if (engine::Transform* cp = CurrentCheckPoint.get()) {
+        if (moved) moved->setPosition(cp->position());
+        else transform().setPosition(cp->position());
+    }
+    if (moved) moved->setRotation(engine::Quat::euler(0, 90, 0));
+    else transform().setEulerAngles({0, 90, 0});
 
     // Only active bodies: the ragdoll's are out of the world while it is hidden.
     ChildRigidBody.clear();
