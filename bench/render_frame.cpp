@@ -4,13 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/UiCollector.h"
+#include "engine/render/WorldCollector.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -145,8 +157,12 @@ void BM_ClearOnlyFrame(benchmark::State& state) {
 }
 // The machine is shared: the fastest of several repetitions shows what the renderer costs, the
 // median what it costs among everything else that runs.
-double lowest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double highest(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+double lowest(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+double highest(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
 
 BENCHMARK(BM_ClearOnlyFrame)
     ->Unit(benchmark::kMillisecond)
@@ -163,6 +179,69 @@ BENCHMARK(BM_LevelFrame)
     ->ArgName("quality")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ComputeStatistics("min", lowest)
+    ->ComputeStatistics("max", highest);
+
+// The game's first Airport level as the render system reads it each frame: the world and its canvases
+// collected from the scene, then drawn offscreen at 1280x720 and quality 1.
+struct AirportLevel {
+    engine::Engine engine;
+    engine::InputSystem input{engine.world()};
+    engine::SceneManager scenes{engine, std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content"};
+    engine::PhysicsWorld physics{engine.world()};
+    engine::EventSystem events{engine.world()};
+    std::unique_ptr<engine::AudioSystem> audio;
+    engine::UiCollector ui{std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content"};
+    bool loaded = false;
+
+    AirportLevel() {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        engine::AudioClip::setSearchPaths({exe.parent_path() / "content" / "sounds"});
+        engine::Screen::setSize(1280, 720);
+        engine.addSystem(&input);
+        engine.addSystem(&physics);
+        engine.addSystem(&events);
+        audio = std::make_unique<engine::AudioSystem>(engine);
+        game::installGame(engine);
+        loaded = scenes.buildIndexOf("AirportLevel1") >= 0 && scenes.loadSceneNow("AirportLevel1");
+        if (loaded) engine.run(30, 1.0 / 60);
+    }
+};
+
+void BM_AirportLevel1Frame(benchmark::State& state) {
+    Context& c = context();
+    if (!c.renderer) {
+        state.SkipWithError(("no OpenGL context: " + c.error).c_str());
+        return;
+    }
+    static AirportLevel* level = new AirportLevel();
+    if (!level->loaded) {
+        state.SkipWithError("the AirportLevel1 scene does not load");
+        return;
+    }
+    FrameParams f;
+    SceneDrawList scene;
+    UiDrawList ui;
+    for (auto _ : state) {
+        engine::WorldCollector::collect(level->engine.world(), f, scene);
+        level->ui.collect(level->engine.world(), ui);
+        f.width = 1280;
+        f.height = 720;
+        f.toScreen = false;
+        c.renderer->render(f, scene, ui);
+        glFinish();
+    }
+    const FrameStats& s = c.renderer->lastFrameStats();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawn"] = s.sceneItems - s.culled;
+    state.counters["draw_calls"] = s.drawCalls;
+}
+BENCHMARK(BM_AirportLevel1Frame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Repetitions(5)
