@@ -125,7 +125,8 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     engine.addSystem(p_->input.get());
     engine.addSystem(p_->physics.get());
     engine.addSystem(p_->events.get());
-    p_->render = std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir);
+    // A headless run whose game code asks for a picture (a screenshot key in a script) opens one then.
+    p_->render = std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir, options.headless);
     if (!p_->render->ready(&error)) return false;
     engine.addSystem(p_->render.get());
 
@@ -217,7 +218,7 @@ void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function
     if (!p_->window) return;
     engine::Input& input = *engine.world().service<engine::Input>();
     p_->window->pumpEvents([&](const SDL_Event& e) {
-        if (e.type == SDL_QUIT) {
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             quit = true;
             return;
         }

@@ -11,31 +11,32 @@
 
 namespace engine {
 
-RenderSystem::RenderSystem(World& world, Window* window, std::filesystem::path contentDir)
-    : world_(world), window_(window), ui_(std::move(contentDir)) {
-    if (window_) {
-        window_->makeCurrent();
-        gl_ = render::GlRenderer::create({}, &glError_);
-        std::string why;
-        if (gl_ && !gl_->textReady(&why)) log::error(why);
-    }
+RenderSystem::RenderSystem(World& world, Window* window, std::filesystem::path contentDir,
+                           bool offscreenOnDemand)
+    : world_(world), window_(window), offscreenOnDemand_(offscreenOnDemand), ui_(std::move(contentDir)) {
+    if (window_) startGl();
     world_.setService<ScreenshotService>(this);
+}
+
+bool RenderSystem::startGl() {
+    window_->makeCurrent();
+    gl_ = render::GlRenderer::create({}, &glError_);
+    std::string why;
+    if (gl_ && !gl_->textReady(&why)) log::error(why);
+    return gl_ != nullptr;
 }
 
 RenderSystem::~RenderSystem() {
     if (world_.service<ScreenshotService>() == this) world_.setService<ScreenshotService>(nullptr);
     if (gl_ && window_) window_->makeCurrent();
     gl_.reset();
+    ownWindow_.reset();
 }
 
 bool RenderSystem::ready(std::string* error) const {
     if (!window_ || gl_) return true;
     if (error) *error = "the renderer cannot start on this OpenGL context: " + glError_;
     return false;
-}
-
-render::Renderer& RenderSystem::glOrNull() {
-    return gl_ ? static_cast<render::Renderer&>(*gl_) : null_;
 }
 
 void RenderSystem::collect(World& world) {
@@ -52,7 +53,22 @@ void RenderSystem::collect(World& world) {
     ui_.collect(world, uiList_);
 }
 
-bool RenderSystem::capture(const Request& r, std::string& error) {
+void RenderSystem::openOffscreen() {
+    if (window_ || !offscreenOnDemand_) return;
+    offscreenOnDemand_ = false;  // one try: a machine without GL stays without it
+    WindowOptions wo;
+    wo.headless = true;
+    wo.width = frame_.width;
+    wo.height = frame_.height;
+    ownWindow_ = Window::create(wo, &glError_);
+    window_ = ownWindow_.get();
+    if (window_)
+        startGl();
+    else
+        glError_ = "no OpenGL context can be had here (" + glError_ + ")";
+}
+
+bool RenderSystem::capture(const Request& r, bool replay, std::string& error) {
     if (!gl_) {
         error =
             window_
@@ -61,50 +77,48 @@ bool RenderSystem::capture(const Request& r, std::string& error) {
         return false;
     }
     window_->makeCurrent();
-    return gl_->renderScreenshot(frame_, scene_, uiList_, std::max(r.scale, 1), r.path, &error);
+    render::FrameParams f = frame_;
+    if (replay) {
+        // The camera's listeners heard this frame already: draw again with the cameras they left.
+        const render::FrameStats& s = gl_->lastFrameStats();
+        f.onPreCull = [cull = s.cullCamera](render::CameraParams& c) { c = cull; };
+        f.onPreRender = [draw = s.drawCamera](render::CameraParams& c) { c = draw; };
+    }
+    return gl_->renderScreenshot(f, scene_, uiList_, std::max(r.scale, 1), r.path, &error);
 }
 
 void RenderSystem::render(World& world) {
     collect(world);
     std::vector<Request> due;
     due.swap(pending_);
-    const bool onScreen = gl_ && window_ && !window_->headless();
+    if (!due.empty()) openOffscreen();
+    const bool onScreen = gl_ && !window_->headless();
+    int drawnScale = 0;  // the scale the renderer's last picture of this frame has; 0 before it has one
     if (onScreen) {
         window_->makeCurrent();
         render::FrameParams f = frame_;
         f.toScreen = true;
         gl_->render(f, scene_, uiList_);
-        last_ = gl_.get();
-        for (const Request& r : due) {
-            std::string error;
-            // The picture on screen is the one asked for at scale 1; larger ones are drawn again offscreen.
-            bool ok = r.scale <= 1 ? gl_->screenshot(r.path, &error) : capture(r, error);
-            if (ok)
-                ++written_;
-            else
-                log::error("screenshot '" + r.path + "': " + error);
-        }
-        window_->swap();
-        return;
-    }
-    if (due.empty() || !gl_) {
+        drawnScale = 1;
+    } else if (due.empty() || !gl_) {
         null_.render(frame_, scene_, uiList_);
-        last_ = &null_;
     }
-    bool drawn = false;
     for (const Request& r : due) {
         std::string error;
-        // The camera callbacks run once a frame: later pictures of the same frame reuse the first drawing.
-        bool ok = drawn && r.scale <= 1 ? gl_->screenshot(r.path, &error) : capture(r, error);
-        if (gl_) {
-            last_ = gl_.get();
-            drawn = drawn || r.scale <= 1;
+        bool ok = false;
+        if (gl_ && r.scale == drawnScale) {
+            ok = gl_->screenshot(r.path, &error);
+        } else {
+            ok = capture(r, drawnScale != 0, error);
+            if (gl_) drawnScale = r.scale;
         }
         if (ok)
             ++written_;
         else
             log::error("screenshot '" + r.path + "': " + error);
     }
+    last_ = drawnScale ? static_cast<render::Renderer*>(gl_.get()) : &null_;
+    if (onScreen) window_->swap();
 }
 
 void RenderSystem::requestScreenshot(const std::string& path, int scale) {
@@ -113,7 +127,8 @@ void RenderSystem::requestScreenshot(const std::string& path, int scale) {
 
 bool RenderSystem::screenshotNow(World& world, const std::string& path, int scale, std::string& error) {
     collect(world);
-    bool ok = capture({path, std::max(scale, 1)}, error);
+    openOffscreen();
+    bool ok = capture({path, std::max(scale, 1)}, false, error);
     if (ok) ++written_;
     if (gl_) last_ = gl_.get();
     return ok;

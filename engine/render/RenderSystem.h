@@ -4,8 +4,9 @@
 //
 // With a window on screen every frame is drawn with OpenGL and swapped. With an offscreen (headless)
 // window only frames that owe a picture are drawn with OpenGL, the rest go through the null renderer, so
-// a headless run pays for pictures alone. Without a window everything goes through the null renderer and
-// screenshot requests fail with a logged error.
+// a headless run pays for pictures alone. Without a window everything goes through the null renderer;
+// a screenshot request then opens an offscreen window for itself when allowed to, else fails with a
+// logged error.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,8 +28,10 @@ class GlRenderer;
 
 class RenderSystem : public FrameSystem, public ScreenshotService {
   public:
-    // Becomes `world`'s ScreenshotService until destroyed. `window` (may be null) must outlive it.
-    RenderSystem(World& world, Window* window, std::filesystem::path contentDir);
+    // Becomes `world`'s ScreenshotService until destroyed. `window` (may be null) must outlive it. With
+    // `offscreenOnDemand` and no window, the first picture asked for opens a hidden offscreen one.
+    RenderSystem(World& world, Window* window, std::filesystem::path contentDir,
+                 bool offscreenOnDemand = false);
     ~RenderSystem() override;
     RenderSystem(const RenderSystem&) = delete;
     RenderSystem& operator=(const RenderSystem&) = delete;
@@ -52,12 +55,17 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
         std::string path;
         int scale;
     };
-    render::Renderer& glOrNull();
+    bool startGl();
+    void openOffscreen();
     void collect(World& world);
-    bool capture(const Request& r, std::string& error);
+    // Draws the collected frame offscreen at the request's scale and writes it; `replay` reuses the
+    // cameras of the frame's first drawing instead of notifying the camera again.
+    bool capture(const Request& r, bool replay, std::string& error);
 
     World& world_;
     Window* window_;
+    std::unique_ptr<Window> ownWindow_;  // opened for pictures when there was none
+    bool offscreenOnDemand_;
     std::unique_ptr<render::GlRenderer> gl_;
     render::NullRenderer null_;
     render::Renderer* last_ = &null_;

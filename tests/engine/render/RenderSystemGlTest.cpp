@@ -222,5 +222,45 @@ TEST_F(RenderSystemGl, CullingSeesTheFieldOfViewOfPreCullAndDrawingThatOfPreRend
     EXPECT_EQ(stats.drawCamera.fieldOfView, 60);
 }
 
+class CallbackCount : public Behaviour, public CameraListener {
+  public:
+    int preCull = 0, preRender = 0;
+    void onPreCull(Camera&) override { ++preCull; }
+    void onPreRender(Camera&) override { ++preRender; }
+};
+
+// A headless run with no window yet opens an offscreen one for the first picture game code asks for;
+// frames without a picture stay on the null renderer, and each frame notifies the camera once.
+TEST(RenderSystemOnDemand, OpensAnOffscreenContextForTheFirstPicture) {
+    if (glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
+    Screen::setSize(kWidth, kHeight);
+    RenderContent content;
+    Engine engine;
+    SceneManager scenes(engine, content.dir());
+    RenderSystem rs(engine.world(), nullptr, content.dir(), true);
+    engine.addSystem(&rs);
+    ASSERT_TRUE(scenes.loadSceneNow("RenderLevel")) << scenes.lastError();
+    auto* count = engine.world().find("Main Camera")->addComponent<CallbackCount>();
+    engine.run(2, 1.0 / 60);
+    EXPECT_STREQ(rs.lastRenderer().name(), "null");
+
+    const std::string a = picturePath("on_demand_a.png"), b = picturePath("on_demand_b.png");
+    std::filesystem::remove(a);
+    std::filesystem::remove(b);
+    engine.world().service<ScreenshotService>()->requestScreenshot(a, 1);
+    engine.world().service<ScreenshotService>()->requestScreenshot(b, 2);
+    engine.frame(1.0 / 60);
+    EXPECT_STREQ(rs.lastRenderer().name(), "opengl");
+    EXPECT_EQ(readPng(a).width(), kWidth);
+    EXPECT_EQ(readPng(b).width(), kWidth * 2);
+    EXPECT_EQ(rs.screenshotsWritten(), 2);
+    engine.frame(1.0 / 60);
+    EXPECT_STREQ(rs.lastRenderer().name(), "null");
+    EXPECT_EQ(count->preCull, 4);
+    EXPECT_EQ(count->preRender, 4);
+    engine.removeSystem(&rs);
+    Screen::setSize(1280, 720);
+}
+
 }  // namespace
 }  // namespace engine
