@@ -29,7 +29,7 @@ TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content" / "scenes" / "AirportLevel1.json";
     if (!std::filesystem::exists(level)) GTEST_SKIP() << "no AirportLevel1 scene yet";
     constexpr int w = 1280, h = 720;  // the size the level's panels are laid out for
-    Screen::setSize(w, h);
+    ScreenSizeFor screen(w, h);
     RenderContent content({"AirportLevel1"});
     // The build synthesises the sounds the level's templates name.
     AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
@@ -88,7 +88,6 @@ TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
     }
     window.reset();
     AudioClip::setSearchPaths({});
-    Screen::setSize(1280, 720);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ Object* widget(World& w, Object* parent, const char* name, Vec2 pos) {
 }
 
 TEST(RenderCollectUi, CanvasOrderColoursAlphaFillsAndText) {
-    Screen::setSize(800, 600);
+    render::testing::ScreenSizeFor screen(800, 600);
     Engine engine;
     World& w = engine.world();
     Object* top = w.createObject("Top");
@@ -182,7 +182,6 @@ TEST(RenderCollectUi, CanvasOrderColoursAlphaFillsAndText) {
     EXPECT_EQ(o.fillQuarterTurns, 2) << "from the bottom";
     EXPECT_TRUE(o.fillReverse) << "counter-clockwise";
     EXPECT_FLOAT_EQ(o.fillAmount, 0.3f);
-    Screen::setSize(1280, 720);
 }
 
 }  // namespace

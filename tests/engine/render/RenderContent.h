@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Screen.h"
 #include "engine/render/Image.h"
 
 namespace engine::render::testing {
@@ -43,6 +44,12 @@ class RenderContent {
 
   private:
     std::filesystem::path dir_;
+};
+
+// Sets the screen size for a test and puts the default back however the test ends.
+struct ScreenSizeFor {
+    ScreenSizeFor(int w, int h) { Screen::setSize(w, h); }
+    ~ScreenSizeFor() { Screen::setSize(1280, 720); }
 };
 
 // A PNG as the renderer's Image (rows bottom first); empty when it cannot be read.

@@ -233,7 +233,7 @@ class CallbackCount : public Behaviour, public CameraListener {
 // frames without a picture stay on the null renderer, and each frame notifies the camera once.
 TEST(RenderSystemOnDemand, OpensAnOffscreenContextForTheFirstPicture) {
     if (glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
-    Screen::setSize(kWidth, kHeight);
+    ScreenSizeFor screen(kWidth, kHeight);
     RenderContent content;
     Engine engine;
     SceneManager scenes(engine, content.dir());
@@ -259,7 +259,6 @@ TEST(RenderSystemOnDemand, OpensAnOffscreenContextForTheFirstPicture) {
     EXPECT_EQ(count->preCull, 4);
     EXPECT_EQ(count->preRender, 4);
     engine.removeSystem(&rs);
-    Screen::setSize(1280, 720);
 }
 
 }  // namespace
