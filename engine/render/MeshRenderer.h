@@ -46,7 +46,7 @@ class MeshRenderer : public Component {
     // The object's transform as a matrix from mesh to world space, through its parents.
     Mat4 worldMatrix() const;
 
-    // The enabled renderers of a world on active objects, in the order they were enabled.
+    // The enabled renderers of a world on active objects (order not kept: leaving swaps with the last).
     static std::vector<MeshRenderer*> enabledIn(const World& world);
 
     void onEnable() override;
