@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "tests/engine/render/GlTestHarness.h"
@@ -156,6 +157,45 @@ TEST_F(RenderGlUi, FillsCoverTheirShareOfTheImage) {
                 EXPECT_FALSE(litAt(c.amount + 0.04f));
             }
             EXPECT_FALSE(c.amount < 0.96f && litAt(0.98f)) << "just left of the top stays empty";
+        }
+    }
+}
+
+// Where a fill starts and which way it runs: the lit quadrant of a quarter fill, probed at each quadrant's
+// centre (left-bottom, left-top, right-top, right-bottom).
+TEST_F(RenderGlUi, FillsStartAtTheirOriginAndRunTheirWay) {
+    struct Case {
+        FillMethod method;
+        bool reverse;
+        int turns;
+        float amount;
+        std::array<bool, 4> lit;
+    } cases[] = {
+        {FillMethod::Horizontal, true, 0, 0.5f, {false, false, true, true}},    // from the right
+        {FillMethod::Vertical, true, 0, 0.5f, {false, true, true, false}},      // from the top
+        {FillMethod::Radial360, false, 0, 0.25f, {false, false, true, false}},  // top, clockwise
+        {FillMethod::Radial360, true, 0, 0.25f, {false, true, false, false}},   // top, counter-clockwise
+        {FillMethod::Radial360, false, 1, 0.25f, {false, false, false, true}},  // right, clockwise
+        {FillMethod::Radial360, false, 2, 0.25f, {true, false, false, false}},  // bottom, clockwise
+        {FillMethod::Radial360, true, 3, 0.25f, {true, false, false, false}},   // left, counter-clockwise
+    };
+    const UiRect r{60, 20, 160, 160};
+    const float probes[4][2] = {{0.25f, 0.25f}, {0.25f, 0.75f}, {0.75f, 0.75f}, {0.75f, 0.25f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<int>(c.method) << " reverse " << c.reverse << " turns " << c.turns);
+        UiDrawList ui;
+        UiImage im = UiImage::rect(r);
+        im.fill = c.method;
+        im.fillReverse = c.reverse;
+        im.fillQuarterTurns = c.turns;
+        im.fillAmount = c.amount;
+        ui.add(im);
+        Image pic = drawUi(ui);
+        for (int q = 0; q < 4; ++q) {
+            Rgba8 p = pic.pixel(static_cast<int>(r.x + probes[q][0] * r.width),
+                                static_cast<int>(r.y + probes[q][1] * r.height));
+            EXPECT_EQ(isBright(p), c.lit[q]) << "quadrant " << q;
         }
     }
 }
