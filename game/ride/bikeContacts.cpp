@@ -103,7 +103,9 @@ void bikeController::finish(engine::Collider& trigger) {
 }
 
 void bikeController::RespawnAtCheckPoint() {
-    if (IsGameOver) return;
+    // A respawn still due when the run is over does nothing: after game over, and after the finish (the
+    // controller is off), where it would pull the finished bike back to the checkpoint.
+    if (IsGameOver || !enabled()) return;
     canDetectFall = true;
     VelkEvents::OnPlayerRespawn.raise();
     if (engine::Object* ragdoll = RagdollObject.get()) ragdoll->transform().setParent(&transform());
