@@ -37,6 +37,7 @@ class RideScenarioTest : public RideScenario {
         EXPECT_EQ(bike()->playerState, PlayerStates::Alive);
         EXPECT_TRUE(bike()->detectsAccidents());
     }
+    Vec3 backIntoThePit();
 };
 
 }  // namespace
@@ -71,4 +72,152 @@ TEST_F(RideScenarioTest, AnObstacleCrashRespawnsTwoSecondsLaterAtTheLastCheckpoi
     ASSERT_TRUE(rideTo(17.5f));
     EXPECT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 2));
     EXPECT_EQ(record.count("ObstacleHit"), 2);
+}
+
+// Rides past CheckPoint1, stops, then backs off the ledge into the pit. Returns the camera's position in
+// the frame before the one in which the bike fell.
+Vec3 RideScenarioTest::backIntoThePit() {
+    EXPECT_TRUE(rideTo(7));
+    seconds(1.5);  // braked to a stop before the crate
+    press(Key::DownArrow);
+    Vec3 cameraBefore;
+    for (int i = 0; i < 600 && bike()->playerState != PlayerStates::none; ++i) {
+        cameraBefore = camera()->transform().position();
+        frame();
+    }
+    release(Key::DownArrow);
+    EXPECT_EQ(bike()->playerState, PlayerStates::none) << "the bike never fell into the pit";
+    return cameraBefore;
+}
+
+TEST_F(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeUpAndRespawnsThreeSecondsLater) {
+    const Vec3 cameraBefore = backIntoThePit();
+    ASSERT_EQ(bike()->playerState, PlayerStates::none);
+    const double fellAt = now();
+    EXPECT_TRUE(logs.contains("FallZone"));
+    // Stopped at once: in the frame of the fall the camera stays where it was. Still above its stop height,
+    // it takes up following from the next frame and watches the bike drop until it is below that height.
+    EXPECT_EQ(camera()->transform().position(), cameraBefore) << "the camera stops at once";
+    EXPECT_NE(bike()->camTarget->position().x + camera()->offset.x, cameraBefore.x) << "while the bike moved";
+    engine::Object* ragdoll = bike()->RagdollObject.get();
+    EXPECT_EQ(ragdoll->transform().parent(), nullptr) << "the ragdoll is detached";
+    EXPECT_TRUE(ragdoll->activeSelf());
+    EXPECT_FALSE(bike()->PlayerObject->activeSelf());
+    EXPECT_EQ(body()->constraints(), RigidbodyConstraints::None);
+    const Vec3 ragdollAt = ragdoll->transform().position();
+
+    // The explosion acts in the next physics step: the bike goes up although it was falling.
+    const float fallY = bikeTransform().position().y;
+    const auto step = world().time().fixedStepCount;
+    ASSERT_TRUE(until([&] { return world().time().fixedStepCount > step; }, 0.1));
+    EXPECT_GT(body()->velocity().y, 0) << "thrown upwards";
+    EXPECT_GT(bikeTransform().position().y, fallY);
+
+    // The camera watches the bike drop until it is below its stop height, then stays there.
+    seconds(2);
+    EXPECT_EQ(camera()->followPlayer, followplayerState::Stop);
+    const Vec3 frozenAt = camera()->transform().position();
+    EXPECT_LT(frozenAt.y, camera()->HeightToStop);
+    EXPECT_LT(bikeTransform().position().y, -5) << "the bike went on down into the pit";
+    EXPECT_EQ(ragdoll->transform().position(), ragdollAt) << "the ragdoll stays where it fell";
+    EXPECT_EQ(record.count("OnPlayerRespawn"), 0);
+
+    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 1.5));
+    EXPECT_NEAR(record.find("OnPlayerRespawn")->time - fellAt, 3, kFrame + 1e-6);
+    EXPECT_EQ(camera()->transform().position(), frozenAt) << "frozen until the respawn";
+    expectRespawnedAt(respawnPoint("CheckPoint1"));
+    EXPECT_EQ(camera()->followPlayer, followplayerState::Follow);
+    EXPECT_EQ(game::Velk::RetryCountLeft, 1);
+
+    // Following again: from the next frame the camera is beside the bike at the checkpoint.
+    frame();
+    const Vec3 target = bike()->camTarget->position();
+    const Vec3 offset = camera()->offset;
+    EXPECT_NEAR(Vec3::distance(camera()->transform().position(), target + offset), 0, 1e-4);
+    ASSERT_TRUE(rideTo(12));
+    frame();
+    EXPECT_EQ(camera()->followPlayer, followplayerState::Follow);
+    EXPECT_NEAR(camera()->transform().position().x, bike()->camTarget->position().x + offset.x, 1e-4);
+}
+
+TEST_F(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
+    backIntoThePit();
+    ASSERT_EQ(bike()->playerState, PlayerStates::none);
+    engine::Collider* spikes = collider("Course/PitSpikes");
+    // The bike lands on the spikes at the bottom of the pit: an obstacle, but detection is disarmed.
+    ASSERT_TRUE(until([&] { return bike()->onGround(); }, 2.5)) << "the bike never landed in the pit";
+    EXPECT_LT(bikeTransform().position().y, -9);
+    EXPECT_EQ(record.count("ObstacleHit"), 0);
+    EXPECT_EQ(record.count("PlayerDeath"), 0);
+    EXPECT_TRUE(spikes->enabled()) << "no crash was run";
+    EXPECT_FALSE(logs.contains("Hit"));
+
+    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 3));
+    seconds(4);
+    EXPECT_EQ(record.count("OnPlayerRespawn"), 1) << "one accident, one respawn";
+    EXPECT_EQ(game::Velk::RetryCountLeft, 1);
+}
+
+TEST_F(RideScenarioTest, ACheckpointAndTheFinishPassedWhileCrashedStillCount) {
+    // Full throttle into the crate: the crashed bike slides on through CheckPoint2 and the finish.
+    press(Key::UpArrow);
+    ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 5)) << "the bike never reached the crate";
+    const double hitAt = now();
+    ASSERT_TRUE(until([&] { return record.count("OnGameComplete") > 0; }, 1.9)) << "the slide stopped short";
+    release(Key::UpArrow);
+    EXPECT_FALSE(bike()->detectsAccidents()) << "still crashed: no respawn yet";
+
+    EXPECT_EQ(bike()->CurrentCheckPoint.get(), &obj("Course/CheckPoint2/RespawnPoint")->transform())
+        << "the respawn point moved while crashed";
+    EXPECT_EQ(record.names(), (std::vector<std::string>{"OnGameStart", "ObstacleHit", "PlayerDeath",
+                                                        "GameComplete", "OnGameComplete"}));
+    EXPECT_TRUE(logs.contains("Done"));
+    EXPECT_FALSE(collider("Course/LevelComplete")->enabled()) << "the finish fires once";
+    EXPECT_FALSE(bike()->enabled()) << "the bike controller is off";
+
+    // The level winds down: the bike slides on for one second, then its velocity is zero.
+    const double doneAt = record.find("OnGameComplete")->time;
+    const Vec3 finishedAt = bikeTransform().position();
+    ASSERT_TRUE(until([&] { return body()->velocity() == Vec3{}; }, 1.5));
+    EXPECT_NEAR(now() - doneAt, 1, kFrame + 1e-6);
+    EXPECT_GT(bikeTransform().position().x, finishedAt.x + 1) << "it rolled on past the finish";
+
+    // The respawn the crash scheduled does not pull the finished bike back to the checkpoint.
+    seconds(hitAt + 2.5 - now());
+    EXPECT_EQ(record.count("OnPlayerRespawn"), 0);
+    EXPECT_EQ(game::Velk::RetryCountLeft, 0);
+    EXPECT_GT(bikeTransform().position().x, finishedAt.x + 1);
+    EXPECT_EQ(record.count("OnGameComplete"), 1);
+}
+
+TEST_F(RideScenarioTest, FiveRespawnsThenGameOverAtTheNextPhysicsStep) {
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(rideTo(17.5f)) << "crash " << i;
+        ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 2)) << "crash " << i;
+        ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") == i; }, 2.1)) << "crash " << i;
+        ASSERT_EQ(game::Velk::RetryCountLeft, i);
+        expectRespawnedAt(respawnPoint("CheckPoint1"));
+        if (i < 5) {
+            seconds(0.3);
+            ASSERT_TRUE(bike()->enabled());
+        }
+    }
+    EXPECT_EQ(record.count("OnGameEnd"), 0) << "the fifth respawn still shows";
+    const auto respawnStep = record.find("OnPlayerRespawn", 5)->step;
+
+    ASSERT_TRUE(until([&] { return record.count("OnGameEnd") > 0; }, 0.1));
+    EXPECT_EQ(record.find("OnGameEnd")->step, respawnStep + 1) << "ended at the next physics step";
+    EXPECT_EQ(record.find("GameOver")->step, respawnStep + 1);
+    EXPECT_EQ(bike()->playerState, PlayerStates::GameOver);
+    EXPECT_TRUE(bike()->isGameOver());
+    EXPECT_FALSE(bike()->enabled()) << "the bike controller is off";
+
+    // Switched off, the bike neither rides nor ends the run again.
+    const float stoppedAt = bikeTransform().position().x;
+    press(Key::UpArrow);
+    seconds(2);
+    EXPECT_NEAR(bikeTransform().position().x, stoppedAt, 0.05);
+    EXPECT_EQ(record.count("OnGameEnd"), 1);
+    EXPECT_EQ(record.count("GameOver"), 1);
+    EXPECT_EQ(wheel(0)->motorTorque, 0);
 }
