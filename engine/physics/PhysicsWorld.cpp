@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -29,7 +30,53 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        btVector3 normal;
+        btScalar fraction;
+        if (exactBoxHit(*r.m_collisionObject, child, normal, fraction)) {
+            r.m_hitNormalLocal = normal;
+            r.m_hitFraction = fraction;
+            normalInWorldSpace = true;
+        }
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+    // The convex cast sees a box with rounded edges (its margin): near an edge the normal tilts and the
+    // hit comes late. A box is hit exactly where the ray crosses its faces.
+    bool exactBoxHit(const btCollisionObject& o, int childIndex, btVector3& normal,
+                     btScalar& fraction) const {
+        const btCollisionShape* shape = o.getCollisionShape();
+        btTransform t = o.getWorldTransform();
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return false;
+            t = t * compound->getChildTransform(childIndex);
+            shape = compound->getChildShape(childIndex);
+        }
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btVector3 from = t.invXform(m_rayFromWorld);
+        const btVector3 d = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
+        btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int axis = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(d[i]) < SIMD_EPSILON) {
+                if (std::fabs(from[i]) > half[i]) return false;
+                continue;
+            }
+            btScalar near = (-std::copysign(half[i], d[i]) - from[i]) / d[i];
+            btScalar far = (std::copysign(half[i], d[i]) - from[i]) / d[i];
+            if (near > enter) {
+                enter = near;
+                axis = i;
+            }
+            exit = std::min(exit, far);
+        }
+        // A ray that starts inside keeps the convex cast's answer.
+        if (axis < 0 || enter > exit || enter < 0 || enter > 1) return false;
+        btVector3 local(0, 0, 0);
+        local[axis] = d[axis] > 0 ? -1 : 1;
+        normal = t.getBasis() * local;
+        fraction = enter;
+        return true;
     }
     const btCollisionObject* skip;
     int child = -1;

@@ -214,3 +214,39 @@ TEST_F(PhysicsContact, RaycastFindsTheNearestSolidColliderAndItsBody) {
     EXPECT_FALSE(physics->raycast({-5, 10, 0}, {0, -1, 0}, 9.9f, hit));
     EXPECT_FALSE(physics->raycast({3, 10, 0}, {0, 1, 0}, 20, hit));
 }
+
+TEST_F(PhysicsContact, RayNearTheEdgeOfABoxGetsTheNormalOfTheFaceItEnters) {
+    // Two road slabs side by side, and a tilted crate on a body.
+    box("SlabA", {-1, -0.5f, 0}, {2, 1, 4});
+    box("SlabB", {1, -0.5f, 0}, {2, 1, 4});
+    Object* cart = world().createObject("Cart");
+    cart->transform().setPosition({10, 2, 0});
+    cart->transform().setRotation(Quat::euler(0, 0, 30));
+    cart->addComponent<RigidBody>()->setIsKinematic(true);
+    box("Crate", {10, 2, 0}, {1, 1, 1}, 0, cart);
+    steps(1);
+    struct Case {
+        const char* name;
+        Vec3 from, direction;
+        Vec3 normal;
+        float distance;
+    };
+    const Vec3 tiltedUp = Quat::euler(0, 0, 30) * Vec3::up();
+    const Vec3 tiltedRight = Quat::euler(0, 0, 30) * Vec3::right();
+    const Case cases[] = {
+        {"down, 1 mm before the seam", {-0.001f, 1, 0}, {0, -1, 0}, {0, 1, 0}, 1},
+        {"down, 1 mm after the seam", {0.001f, 1, 0}, {0, -1, 0}, {0, 1, 0}, 1},
+        {"down, 1 mm inside the outer edge", {1.999f, 1, 0}, {0, -1, 0}, {0, 1, 0}, 1},
+        {"sideways, 1 mm below the top", {4, -0.001f, 0}, {-1, 0, 0}, {1, 0, 0}, 2},
+        {"onto the tilted crate's top face near its edge",
+         Vec3(10, 2, 0) + tiltedUp * 2 + tiltedRight * 0.499f, -tiltedUp, tiltedUp, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(physics->raycast(c.from, c.direction, 10, hit));
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-4);
+        EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-4);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3);
+    }
+}

@@ -181,3 +181,17 @@ TEST_F(PhysicsWheel, WheelInTheAirKeepsSpinningAndSlowsByItsOwnFriction) {
     EXPECT_EQ(front->spinSpeed(), 0);
     EXPECT_EQ(body->velocity().length(), 0);  // the spin alone does not move the body
 }
+
+TEST_F(PhysicsWheel, ChassisRollsOverTheSeamsOfARoadOfSlabsWithoutABump) {
+    for (int i = 0; i < 30; ++i) box("Slab", {-5.0f + i, -0.5f, 0}, {1, 1, 4});
+    buildChassis({0, kRestHeight, 0});
+    steps(50);
+    front->motorTorque = rear->motorTorque = 30;
+    float bump = 0;
+    for (int i = 0; i < 150; ++i) {
+        steps(1);
+        bump = std::max(bump, std::fabs(body->velocity().y));
+    }
+    EXPECT_GT(chassis->transform().position().x, 5);  // a dozen seams crossed by each wheel
+    EXPECT_LT(bump, 0.01f);
+}
