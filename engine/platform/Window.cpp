@@ -32,6 +32,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
                         (options.headless ? " (offscreen driver)" : "") + ": " + SDL_GetError());
         return nullptr;
     }
+    // Video stays up for the rest of the process (see the GL library below).
+    static bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)videoKept;
 
     SDL_GL_ResetAttributes();
     if (options.api == GlApi::Es30) {
@@ -67,6 +70,10 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
                         (options.api == GlApi::Es30 ? "ES 3.0" : "3.3 core") + " context: " + SDL_GetError());
         return nullptr;
     }
+    // One extra reference keeps the GL library loaded after the last window goes: Mesa leaves blocks
+    // behind when its driver is unloaded, and loading it again for every window costs more.
+    static bool glKept = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glKept;
     SDL_GL_MakeCurrent(w->window_, w->context_);
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
