@@ -1,0 +1,359 @@
+// The first level of each world: its recorded replay, run by the velkmoto executable from a fresh save
+// directory, finishes it; and the level and rider templates load with every part a ride needs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/scenes/Template.h"
+#include "engine/ui/EventSystem.h"
+#include "game/Game.h"
+#include "game/audio/SoundController.h"
+#include "game/controls/CameraController.h"
+#include "game/controls/InputController.h"
+#include "game/controls/Tutorial.h"
+#include "game/core/Velk.h"
+#include "game/ride/GameController.h"
+#include "game/ride/IKControl.h"
+#include "game/ride/RagDollDataCopier.h"
+#include "game/ride/bikeController.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct Level {
+    const char* scene;
+    const char* ambience;  // the world's ambient loop
+};
+const Level kLevels[] = {{"AirportLevel1", "AirportLevel"}};
+const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};
+
+fs::path contentDir() { return fs::path(VELKMOTO_SOURCE_DIR) / "content"; }
+
+double commandTime(const std::string& line) {
+    std::istringstream s(line);
+    std::string at;
+    double t = -1;
+    if (s >> at >> t && at == "at") return t;
+    return -1;
+}
+
+// The replay with a dump after every frame, so the run can be watched frame by frame. Dumps only look.
+std::string watchedReplay(const std::string& replay) {
+    std::vector<std::string> head;
+    std::vector<std::pair<double, std::string>> timed;
+    std::istringstream in(replay);
+    std::string line;
+    double last = 0;
+    while (std::getline(in, line)) {
+        const double t = commandTime(line);
+        if (t < 0) {
+            head.push_back(line);
+            continue;
+        }
+        last = std::max(last, t);
+        timed.emplace_back(t, line);
+    }
+    for (int frame = 1; frame / 60.0 < last; ++frame) {
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "at %.6f dump", frame / 60.0);
+        timed.emplace_back(frame / 60.0, buf);
+    }
+    std::stable_sort(timed.begin(), timed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::string out;
+    for (auto& h : head) out += h + "\n";
+    for (auto& [t, l] : timed) out += l + "\n";
+    return out;
+}
+
+std::vector<json> runReplay(const std::string& scene, const fs::path& dir, int& status) {
+    std::ifstream f(contentDir() / "replays" / (scene + ".txt"));
+    std::stringstream replay;
+    replay << f.rdbuf();
+    const fs::path script = dir / "watched.txt", dumps = dir / "dumps.jsonl";
+    std::ofstream(script) << watchedReplay(replay.str());
+    const std::string cmd = std::string(VELKMOTO_BINARY_DIR) + "/velkmoto --headless --scene " + scene +
+                            " --save-dir '" + (dir / "save").string() + "' --replay '" + script.string() +
+                            "' --dump '" + dumps.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+    const int st = std::system(cmd.c_str());
+    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::vector<json> out;
+    std::ifstream d(dumps);
+    std::string line;
+    while (std::getline(d, line))
+        if (!line.empty() && line[0] == '{') out.push_back(json::parse(line));
+    return out;
+}
+
+bool logHas(const json& dump, const std::string& line) {
+    for (auto& l : dump["log"])
+        if (l == line) return true;
+    return false;
+}
+
+bool still(const json& dump) {
+    for (auto& v : dump["player"]["velocity"])
+        if (v.get<double>() != 0) return false;
+    return true;
+}
+
+class LevelReplay : public testing::TestWithParam<Level> {};
+
+}  // namespace
+
+TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
+    const std::string scene = GetParam().scene;
+    ASSERT_TRUE(fs::exists(contentDir() / "replays" / (scene + ".txt"))) << "no replay for " << scene;
+    const fs::path dir = fs::path(testing::TempDir()) / ("velk-replay-" + scene);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    int status = -1;
+    const std::vector<json> dumps = runReplay(scene, dir, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(dumps.empty());
+
+    auto done = std::find_if(dumps.begin(), dumps.end(), [](const json& d) { return logHas(d, "[info] Done"); });
+    ASSERT_NE(done, dumps.end()) << scene << ": the replay never reached the finish";
+    const double doneAt = (*done)["time"];
+    EXPECT_FALSE((*done)["player"]["controllerEnabled"].get<bool>()) << "the finish switches the bike off";
+    EXPECT_TRUE(logHas(*done, "[info] LevelComplete"));
+    for (auto d = dumps.begin(); d != done; ++d) {
+        EXPECT_FALSE(logHas(*d, "[info] Hit")) << "a crash at " << (*d)["time"];
+        EXPECT_NE((*d)["player"]["state"], "none") << "a fall at " << (*d)["time"];
+    }
+    // The bike rolls on for the second of the wind-down, and is stopped at its end.
+    bool stopped = false;
+    for (auto d = done; d != dumps.end(); ++d) {
+        const double t = (*d)["time"].get<double>() - doneAt;
+        if (t < 1 - 1.5 / 60) {
+            EXPECT_FALSE(still(*d)) << "stopped early, " << t << " s after the finish";
+        } else if (t <= 1 + 1.5 / 60) {
+            stopped = stopped || still(*d);
+        }
+    }
+    EXPECT_TRUE(stopped) << scene << ": the velocity is not zero one second after the finish";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<Level>& i) { return std::string(i.param.scene); });
+
+namespace {
+
+// The level through the scene manager with the game's systems, as the game loads it; the frames run with no
+// input, so the tutorial waits.
+class LevelContent : public testing::TestWithParam<Level> {
+  protected:
+    void SetUp() override {
+        engine::setPrefs(engine::Prefs::inMemory());
+        game::Velk::RetryCountLeft = 0;
+        engine::AudioClip::setSearchPaths({fs::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
+        engine.addSystem(&input);
+        engine.addSystem(&physics);
+        engine.addSystem(&events);
+        game::installGame(engine);
+    }
+    void TearDown() override {
+        engine.world().clearScene();
+        engine::setPrefs(nullptr);
+    }
+    engine::World& world() { return engine.world(); }
+    engine::Object* named(const std::string& name) {
+        for (auto& o : world().objects())
+            if (!o->isDestroyed() && o->name() == name) return o.get();
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> all() {
+        std::vector<T*> out;
+        for (auto& o : world().objects())
+            if (!o->isDestroyed())
+                for (auto* c : o->getComponents<T>()) out.push_back(c);
+        return out;
+    }
+
+    engine::Engine engine;
+    engine::InputSystem input{engine.world()};
+    engine::SceneManager scenes{engine, contentDir().string()};
+    engine::PhysicsWorld physics{engine.world()};
+    engine::EventSystem events{engine.world()};
+    engine::AudioSystem audio{engine};
+};
+
+// The rider-and-bike object built from a template: what the bike controller and the ragdoll need.
+void expectRider(engine::Object& bike) {
+    using namespace engine;
+    SCOPED_TRACE(bike.name());
+    EXPECT_EQ(bike.tag(), "Player");
+    auto* body = bike.getComponent<RigidBody>();
+    auto* ctl = bike.getComponent<game::bikeController>();
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(ctl);
+    EXPECT_GT(body->mass(), 0);
+    ASSERT_EQ(ctl->wheelColliders.size(), 2u);
+    for (auto& w : ctl->wheelColliders) EXPECT_TRUE(w && w->object()->transform().isChildOf(&bike.transform()));
+    EXPECT_GT(ctl->wheelColliders[0]->transform().localPosition().z, ctl->wheelColliders[1]->transform().localPosition().z)
+        << "the front wheel first";
+    ASSERT_EQ(ctl->WheelMesh.size(), 2u);
+    for (auto& m : ctl->WheelMesh) EXPECT_TRUE(m && !m->object()->getComponentsInChildren<MeshRenderer>().empty());
+    EXPECT_EQ(ctl->teleScopeSuspensionRange.size(), 2u);
+    for (auto* t : {ctl->WorldToLocalDumyTrans.get(), ctl->centerOfMass.get(), ctl->FrontSuspensionTrans.get(),
+                    ctl->RearSuspensionTrans.get(), ctl->camTarget.get()})
+        EXPECT_TRUE(t && t->isChildOf(&bike.transform()));
+    EXPECT_TRUE(ctl->CharAnimator);
+    EXPECT_GT(ctl->ForwardSpeed, 0);
+    EXPECT_GT(ctl->MaxMoveVel, 0);
+    EXPECT_GT(ctl->MaxRearMoveVel, 0);
+    EXPECT_GT(ctl->MaxHeightVelocity, 0);
+
+    ASSERT_TRUE(ctl->PlayerObject);
+    EXPECT_FALSE(ctl->PlayerObject->getComponentsInChildren<MeshRenderer>().empty()) << "a visible rider";
+    auto* ik = ctl->PlayerObject->getComponent<game::IKControl>();
+    ASSERT_TRUE(ik);
+    EXPECT_TRUE(ik->ikActive && ik->rightHandObj && ik->lookObj);
+
+    ASSERT_TRUE(ctl->RagdollObject);
+    Object& rag = *ctl->RagdollObject;
+    EXPECT_FALSE(rag.activeSelf()) << "the ragdoll waits for an accident";
+    const auto bones = rag.getComponentsInChildren<RigidBody>(true);
+    const auto joints = rag.getComponentsInChildren<Joint>(true);
+    EXPECT_GE(bones.size(), 8u);
+    EXPECT_EQ(joints.size(), bones.size() - 1) << "one tree of jointed bodies";
+    for (auto* j : joints) EXPECT_TRUE(j->connectedBody && j->connectedBody->object()->transform().isChildOf(&rag.transform()));
+    auto* copier = bike.getComponentInChildren<game::RagDollDataCopier>();
+    ASSERT_TRUE(copier);
+    EXPECT_EQ(copier->bodyParts.size(), bones.size()) << "a pose pair for every ragdoll body";
+    for (auto& p : copier->bodyParts) {
+        ASSERT_TRUE(p.Target && p.ReTarget);
+        EXPECT_TRUE(p.Target->isChildOf(&ctl->PlayerObject->transform()));
+        EXPECT_TRUE(p.ReTarget->isChildOf(&rag.transform()) && p.ReTarget->object()->getComponent<RigidBody>());
+    }
+}
+
+}  // namespace
+
+TEST_P(LevelContent, LoadsWithTheRideParts) {
+    const Level& level = GetParam();
+    engine::log::Capture log;
+    ASSERT_TRUE(scenes.loadSceneNow(level.scene)) << scenes.lastError();
+    engine.run(3, 1.0 / 60);
+    for (auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+
+    EXPECT_TRUE(world().findWithTag("StartSpawnPoint"));
+    int checkpoints = 0;
+    for (auto& o : world().objects()) {
+        if (o->isDestroyed() || o->name().find("CheckPoint") == std::string::npos) continue;
+        auto* c = o->getComponent<engine::Collider>();
+        if (!c) continue;
+        ++checkpoints;
+        EXPECT_TRUE(c->isTrigger()) << o->name();
+        EXPECT_GT(o->transform().childCount(), 0) << o->name() << " marks its respawn point with a child";
+    }
+    EXPECT_GE(checkpoints, 2);
+    const auto obstacles = world().findAllWithTag("Obstacle");
+    EXPECT_GE(obstacles.size(), 3u);
+    for (auto* o : obstacles) EXPECT_TRUE(o->getComponent<engine::Collider>()) << o->name();
+    const auto falls = world().findAllWithTag("FallDownCollider");
+    EXPECT_GE(falls.size(), 2u) << "a gap's pit and the zone under the course";
+    for (auto* o : falls) EXPECT_TRUE(o->getComponent<engine::Collider>()->isTrigger()) << o->name();
+    engine::Object* finish = named("LevelComplete");
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->getComponent<engine::Collider>()->isTrigger());
+
+    ASSERT_EQ(all<game::CameraController>().size(), 1u);
+    EXPECT_TRUE(all<game::CameraController>()[0]->object()->getComponent<engine::Camera>());
+    EXPECT_EQ(all<game::InputController>().size(), 1u);
+    ASSERT_EQ(all<game::Tutorial>().size(), 1u);
+    game::Tutorial* tutorial = all<game::Tutorial>()[0];
+    EXPECT_TRUE(tutorial->HudMenu && tutorial->TutorialContainer && tutorial->progressFill);
+    EXPECT_TRUE(tutorial->TutorialContainer->activeInHierarchy()) << "a fresh store shows the tutorial";
+
+    ASSERT_EQ(all<game::GameController>().size(), 1u);
+    game::GameController* gc = all<game::GameController>()[0];
+    EXPECT_TRUE(gc->SoundControllerTemplate);
+    ASSERT_EQ(gc->PlayersTemplates.size(), std::size(kRiders));
+    for (size_t i = 0; i < gc->PlayersTemplates.size(); ++i) {
+        ASSERT_TRUE(gc->PlayersTemplates[i] && gc->PlayersTemplates[i]->root());
+        EXPECT_EQ(gc->PlayersTemplates[i]->root()->name(), kRiders[i]);
+    }
+
+    // The sound controller came from the template, with the loops the ride asks for.
+    ASSERT_EQ(all<game::SoundController>().size(), 1u);
+    game::SoundController* sc = all<game::SoundController>()[0];
+    std::set<std::string> loops;
+    for (auto& s : sc->loopSounds)
+        if (s && s->clip()) loops.insert(s->object()->name());
+    std::set<std::string> want = {"EngineSound", level.ambience};
+    for (int i = 1; i <= 5; ++i) want.insert("BG_Music" + std::to_string(i));
+    for (auto& w : want) EXPECT_TRUE(loops.count(w)) << "loop " << w;
+    EXPECT_TRUE(sc->_engineSound);
+    for (auto* shot : {"ObstacleHit", "PlayerDeath", "GameComplete", "GameOver"})
+        EXPECT_TRUE(std::any_of(sc->SingleShotSounds.begin(), sc->SingleShotSounds.end(),
+                                [&](auto& e) { return e.name == shot && e.clip; }))
+            << shot;
+
+    // The rider of a fresh store (template 0) stands at the start, waiting for the tutorial.
+    engine::Object* bike = world().findWithTag("Player");
+    ASSERT_TRUE(bike);
+    EXPECT_EQ(bike->name(), kRiders[0]);
+    EXPECT_EQ(bike->getComponent<game::bikeController>()->playerState, game::PlayerStates::Idle);
+    EXPECT_LT(std::fabs(bike->transform().position().x - world().findWithTag("StartSpawnPoint")->transform().position().x), 0.5f);
+    expectRider(*bike);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<Level>& i) { return std::string(i.param.scene); });
+
+namespace {
+
+// Each rider template copied into a level as the level controller does for its "PlayerIndex".
+class RiderTemplates : public LevelContent {};
+
+}  // namespace
+
+TEST_F(RiderTemplates, EachRiderHasItsBikeRiderAndRagdollAndTheirTuningsDiffer) {
+    std::set<float> masses, torques, speeds;
+    for (int i = 0; i < static_cast<int>(std::size(kRiders)); ++i) {
+        engine::prefs().setInt("PlayerIndex", i);
+        engine::log::Capture log;
+        ASSERT_TRUE(scenes.loadSceneNow("AirportLevel1")) << scenes.lastError();
+        engine.run(2, 1.0 / 60);
+        for (auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+        engine::Object* bike = world().findWithTag("Player");
+        ASSERT_TRUE(bike);
+        EXPECT_EQ(bike->name(), kRiders[i]);
+        expectRider(*bike);
+        auto* ctl = bike->getComponent<game::bikeController>();
+        masses.insert(bike->getComponent<engine::RigidBody>()->mass());
+        torques.insert(ctl->ForwardSpeed);
+        speeds.insert(ctl->MaxMoveVel);
+    }
+    EXPECT_EQ(masses.size(), std::size(kRiders));
+    EXPECT_EQ(torques.size(), std::size(kRiders));
+    EXPECT_EQ(speeds.size(), std::size(kRiders));
+}
