@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/ContentSettings.h"
 #include "engine/platform/SaveDir.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
@@ -84,6 +85,16 @@ bool Runner::setUp(std::string& error, int& status) {
         options_.soundDirs.push_back((exeDir / "content" / "sounds").string());
     }
     engine::Application::setContentDir(content);
+    {
+        std::string warning;
+        auto settings = engine::ContentSettings::load(content, &error, &warning);
+        if (!settings) {
+            status = 1;
+            return false;
+        }
+        if (!warning.empty()) engine::log::warning(warning);
+        engine::Application::setProduct(settings->productName, settings->identifier);
+    }
     engine::Screen::setSize(options_.width, options_.height);
 
     engine_ = std::make_unique<engine::Engine>();

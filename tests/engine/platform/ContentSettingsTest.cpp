@@ -1,0 +1,64 @@
+#include "engine/platform/ContentSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using engine::ContentSettings;
+
+namespace {
+
+fs::path folderWith(const std::string& name, const std::string* text) {
+    fs::path dir = fs::temp_directory_path() / ("velk-settings-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    if (text) std::ofstream(dir / "settings.json") << *text;
+    return dir;
+}
+
+}  // namespace
+
+TEST(ContentSettings, TheShippedFileReadsCompletely) {
+    std::string error, warning;
+    auto s = ContentSettings::load(fs::path(VELKMOTO_SOURCE_DIR) / "content", &error, &warning);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(warning.empty());
+    EXPECT_EQ(s->productName, "VelkMoto");
+    EXPECT_EQ(s->identifier, "com.velkmoto.game");
+    EXPECT_FALSE(s->adGameId.empty());
+    EXPECT_EQ(s->links.at("storePagePrefix"), "market://details?id=");
+}
+
+TEST(ContentSettings, AMissingFileGivesDefaultsAndABrokenOneAnErrorNamingIt) {
+    std::string error, warning;
+    auto none = ContentSettings::load(folderWith("none", nullptr), &error, &warning);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->productName, "VelkMoto");
+    EXPECT_NE(warning.find("settings.json"), std::string::npos);
+
+    struct Case {
+        std::string name, text, message;
+    } cases[] = {
+        {"malformed", "{\"productName\": ", "not valid JSON"},
+        {"array", "[1, 2]", "expected an object"},
+        {"number", "{\"productName\": 7}", "'productName' must be a non-empty text"},
+        {"empty", "{\"identifier\": \"\"}", "'identifier' must be a non-empty text"},
+        {"links", "{\"links\": {\"store\": 3}}", "'links.store' must be a text"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        fs::path dir = folderWith(c.name, &c.text);
+        EXPECT_FALSE(ContentSettings::load(dir, &error));
+        EXPECT_NE(error.find((dir / "settings.json").string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    auto renamed = std::string("{\"productName\": \"Other\", \"adGameId\": \"9\"}");
+    auto s = ContentSettings::load(folderWith("renamed", &renamed), &error);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->productName, "Other");
+    EXPECT_EQ(s->identifier, "com.velkmoto.game");
+    EXPECT_EQ(s->adGameId, "9");
+}
