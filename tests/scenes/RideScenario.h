@@ -30,7 +30,8 @@
 
 namespace ride_scenario {
 
-// What the hub carried while it lives, in order, with the game time and physics step of each.
+// What the hub carried while it lives, in order, with the game time and physics step of each: sound names as
+// they are, loops as "loop:NAME", configured action calls as "action:NAME", and the ride events by name.
 class RideRecord : public engine::Component {
   public:
     struct Entry {
@@ -45,6 +46,8 @@ class RideRecord : public engine::Component {
         VelkEvents::OnGameEnd.add(this, &RideRecord::End);
         VelkEvents::OnGameComplete.add(this, &RideRecord::Complete);
         VelkEvents::OnGameStart.add(this, &RideRecord::Start);
+        VelkEvents::PlayLoopSound.add(this, &RideRecord::Loop);
+        VelkEvents::VelkActionCall.add(this, &RideRecord::Action);
     }
     ~RideRecord() override {
         using game::VelkEvents;
@@ -53,6 +56,8 @@ class RideRecord : public engine::Component {
         VelkEvents::OnGameEnd.remove(this, &RideRecord::End);
         VelkEvents::OnGameComplete.remove(this, &RideRecord::Complete);
         VelkEvents::OnGameStart.remove(this, &RideRecord::Start);
+        VelkEvents::PlayLoopSound.remove(this, &RideRecord::Loop);
+        VelkEvents::VelkActionCall.remove(this, &RideRecord::Action);
     }
     int count(const std::string& what) const {
         int n = 0;
@@ -65,15 +70,21 @@ class RideRecord : public engine::Component {
             if (e.what == what && --n == 0) return &e;
         return nullptr;
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (auto& e : entries) out.push_back(e.what);
-        return out;
-    }
+    // The sounds and ride events, without loops and action calls.
+    std::vector<std::string> names() const { return matching(false); }
+    std::vector<std::string> loopsAndActions() const { return matching(true); }
 
     std::vector<Entry> entries;
 
   private:
+    std::vector<std::string> matching(bool loopsAndActions) const {
+        std::vector<std::string> out;
+        for (auto& e : entries) {
+            const bool la = e.what.rfind("loop:", 0) == 0 || e.what.rfind("action:", 0) == 0;
+            if (la == loopsAndActions) out.push_back(e.what);
+        }
+        return out;
+    }
     void add(const std::string& what) {
         entries.push_back({what, world_.time().time, world_.time().fixedStepCount});
     }
@@ -82,6 +93,8 @@ class RideRecord : public engine::Component {
     void End(const game::Sender&, const game::EventArgs&) { add("OnGameEnd"); }
     void Complete(const game::Sender&, const game::EventArgs&) { add("OnGameComplete"); }
     void Start(const game::Sender&, const game::EventArgs&) { add("OnGameStart"); }
+    void Loop(const game::Sender& s, const game::EventArgs&) { add("loop:" + s.text()); }
+    void Action(const game::Sender& s, const game::EventArgs&) { add("action:" + s.text()); }
     engine::World& world_;
 };
 
@@ -93,8 +106,9 @@ class FixtureContent {
     ~FixtureContent();
     const std::filesystem::path& contentDir() const { return content_; }
     const std::filesystem::path& saveDir() const { return save_; }
-    // Adds or replaces a scene of the build.
+    // Adds or replaces a scene of the build, or a template.
     void scene(const std::string& name, const std::string& json);
+    void templateFile(const std::string& name, const std::string& json);
 
   private:
     void writeBuild();

@@ -57,6 +57,12 @@ void FixtureContent::scene(const std::string& name, const std::string& json) {
     writeBuild();
 }
 
+void FixtureContent::templateFile(const std::string& name, const std::string& json) {
+    const fs::path file = content_ / "templates" / (name + ".json");
+    fs::remove(file);
+    std::ofstream(file) << json;
+}
+
 void FixtureContent::writeBuild() {
     std::ofstream out(content_ / "build.json");
     out << R"({"scenes": [)";
