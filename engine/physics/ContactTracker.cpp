@@ -86,8 +86,24 @@ void ContactTracker::collect(const PhysicsWorld& pw, btDispatcher& dispatcher) {
     }
 }
 
+const ContactTracker::Listeners& ContactTracker::listenersOf(Object* o) {
+    const size_t n = o->components().size();
+    for (auto& l : listeners_)
+        if (l.object == o && l.components == n) return l;
+    Listeners l{o, n, listenerPool_.size(), 0};
+    for (auto& c : o->components())
+        if (auto* beh = dynamic_cast<Behaviour*>(c.get())) {
+            listenerPool_.push_back(beh);
+            ++l.count;
+        }
+    listeners_.push_back(l);
+    return listeners_.back();
+}
+
 // Pairs are walked in key order, so the collider created first hears first.
 void ContactTracker::deliver() {
+    listeners_.clear();
+    listenerPool_.clear();
     size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
@@ -111,11 +127,10 @@ void ContactTracker::send(Kind kind, const Pair& pair, const std::vector<Point>&
         if (!live(a) || !live(b)) return;
         Collider* self = side == 0 ? a : b;
         Collider* other = side == 0 ? b : a;
-        Object* target = receiver(self);
-        listeners_.clear();
-        for (auto& c : target->components())
-            if (auto* beh = dynamic_cast<Behaviour*>(c.get())) listeners_.push_back(beh);
-        if (listeners_.empty()) continue;
+        const Listeners& heard = listenersOf(receiver(self));
+        if (heard.count == 0) continue;
+        calling_.assign(listenerPool_.begin() + heard.first,
+                        listenerPool_.begin() + heard.first + heard.count);
 
         if (!pair.trigger) {
             float sign = side == 0 ? 1.0f : -1.0f;  // stored normals point from b towards a
@@ -132,7 +147,7 @@ void ContactTracker::send(Kind kind, const Pair& pair, const std::vector<Point>&
                 collision_.impulse += p.normal * (sign * p.impulse);
             }
         }
-        for (auto* beh : listeners_) {
+        for (auto* beh : calling_) {
             // A collider switched off by an earlier callback hears and causes nothing more this step.
             if (!live(a) || !live(b)) return;
             if (!beh->isAlive() || !beh->isActiveAndEnabled()) continue;

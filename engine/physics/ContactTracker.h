@@ -46,7 +46,14 @@ class ContactTracker {
     };
     enum class Kind { Enter, Stay, Exit };
 
+    // An object's behaviours, looked up once per delivery (again if its components changed meanwhile).
+    struct Listeners {
+        Object* object;
+        size_t components;
+        size_t first, count;  // into listenerPool_
+    };
     void send(Kind kind, const Pair& pair, const std::vector<Point>& points);
+    const Listeners& listenersOf(Object* o);
     static Object* receiver(const Collider* c);
     static Vec3 velocityBefore(const Collider* c);
 
@@ -55,7 +62,9 @@ class ContactTracker {
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<Point> previousPoints_;
-    std::vector<Behaviour*> listeners_;  // of the object being called; reused between calls
+    std::vector<Listeners> listeners_;
+    std::vector<Behaviour*> listenerPool_;
+    std::vector<Behaviour*> calling_;  // of the object being called; callbacks may change the cache
     Collision collision_;
 };
 

@@ -343,22 +343,27 @@ void PhysicsWorld::prepareBodies() {
 
 void PhysicsWorld::driveWheels(float dt) {
     if (wheels_.empty()) return;
-    auto& own = bodyWheels_;
-    for (auto* b : bodies_) {
-        if (!b->inWorld_ || b->isKinematic_) continue;
-        own.clear();
-        for (auto* w : wheels_)
-            if (w->isActiveAndEnabled() && w->attachedRigidbody() == b) own.push_back(w);
-        if (!own.empty()) wheelSolver_.solve(*this, *b, own, dt);
-    }
-    // Wheels without a moving body spin on their own.
+    // Each wheel looks up its body once; the bodies then take their wheels in body order.
+    wheelBodies_.clear();
     for (auto* w : wheels_) {
         if (!w->isActiveAndEnabled()) continue;
         RigidBody* b = w->attachedRigidbody();
-        if (b && b->inWorld_ && !b->isKinematic_) continue;
+        if (b && b->inWorld_ && !b->isKinematic_) {
+            wheelBodies_.push_back({b, w});
+            continue;
+        }
+        // Wheels without a moving body spin on their own.
         w->grounded_ = false;
         w->extension_ = std::max(w->suspensionDistance, 0.0f);
         w->spinFreely(dt);
+    }
+    if (wheelBodies_.empty()) return;
+    auto& own = bodyWheels_;
+    for (auto* b : bodies_) {
+        own.clear();
+        for (auto& [body, w] : wheelBodies_)
+            if (body == b) own.push_back(w);
+        if (!own.empty()) wheelSolver_.solve(*this, *b, own, dt);
     }
 }
 

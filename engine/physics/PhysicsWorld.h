@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -110,6 +111,7 @@ class PhysicsWorld : public FrameSystem {
     std::vector<RigidBody*> dirtyBodies_;
     std::vector<Collider*> dirtyColliders_;
     std::vector<Joint*> dirtyJoints_;
+    std::vector<std::pair<RigidBody*, WheelCollider*>> wheelBodies_;  // this step's driven wheels
     std::vector<WheelCollider*> bodyWheels_;
     bool locked_ = false;
     bool orderDirty_ = true;
