@@ -237,3 +237,47 @@ TEST_F(PhysicsBody, SceneFieldsConfigureBodiesCollidersAndSurviveCopying) {
     cb->addForce({8, 0, 0}, ForceMode::Impulse);
     EXPECT_NEAR(cb->velocity().x, 2, 1e-5);
 }
+
+TEST_F(PhysicsBody, ForceModesChangeTheVelocityByTheirOwnMeasure) {
+    struct Case {
+        ForceMode mode;
+        float speed;  // after one step, from a push of 2 along x on a 2 kg body
+    };
+    const float dt = Time::kFixedStep;
+    for (Case c : {Case{ForceMode::Force, 2 / 2.0f * dt}, Case{ForceMode::Acceleration, 2 * dt},
+                   Case{ForceMode::Impulse, 2 / 2.0f}, Case{ForceMode::VelocityChange, 2}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Object* o = box("Puck", {0, 5, 0}, {1, 1, 1}, 2);
+        RigidBody* b = bodyOf(o);
+        b->setUseGravity(false);
+        b->addForce({2, 0, 0}, c.mode);
+        steps(1);
+        EXPECT_NEAR(b->velocity().x, c.speed, 1e-5);
+        world().destroyImmediate(o);
+    }
+    // Off the centre, an impulse also turns the body: a 1 kg unit cube has inertia 1/6 about each axis.
+    Object* o = box("Cube", {0, 5, 0}, {1, 1, 1}, 1);
+    RigidBody* b = bodyOf(o);
+    b->setUseGravity(false);
+    steps(1);
+    b->addForceAtPosition({0, 1, 0}, {0.5f, 5, 0}, ForceMode::Impulse);
+    EXPECT_NEAR(b->velocity().y, 1, 1e-5);
+    EXPECT_NEAR(std::fabs(b->angularVelocity().z), 0.5f * 6, 1e-3);
+    EXPECT_NEAR(b->angularVelocity().x, 0, 1e-5);
+}
+
+TEST_F(PhysicsBody, WithoutCollisionDetectionABodyFallsThroughTheFloorAndNoRayFindsIt) {
+    ground(0);
+    Object* o = box("Ghost", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    bodyOf(o)->setDetectCollisions(false);
+    steps(20);
+    EXPECT_NEAR(o->transform().position().y, 0.5f - fallAfter(20), 1e-3);
+    RaycastHit hit;
+    ASSERT_TRUE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object()->name(), "Ground");
+    // Switched back on, it is solid again.
+    bodyOf(o)->setDetectCollisions(true);
+    steps(1);
+    ASSERT_TRUE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object(), o);
+}
