@@ -195,3 +195,24 @@ TEST_F(PhysicsWheel, ChassisRollsOverTheSeamsOfARoadOfSlabsWithoutABump) {
     EXPECT_GT(chassis->transform().position().x, 5);  // a dozen seams crossed by each wheel
     EXPECT_LT(bump, 0.01f);
 }
+
+TEST_F(PhysicsWheel, SidewaysSlipIsResistedByTheSidewaysFrictionCurve) {
+    ground(0);
+    buildChassis({0, kRestHeight, 0});
+    body->setConstraints(RigidbodyConstraints::FreezeRotation);  // free to slide off the x-y plane
+    steps(50);
+    const float slide = 2;
+    body->setVelocity({0, 0, slide});
+    // Sliding with a slip past the curve's asymptote (0.5), the tyres hold back with 0.75 of the load.
+    const float grip = front->sidewaysFriction.asymptoteValue * front->sidewaysFriction.stiffness;
+    steps(5);
+    EXPECT_NEAR(body->velocity().z, slide - grip * 9.81f * 5 * Time::kFixedStep, 0.03);
+    EXPECT_TRUE(front->isGrounded());
+    WheelHit hit;
+    ASSERT_TRUE(front->getGroundHit(hit));
+    EXPECT_GT(std::fabs(hit.sidewaysSlip), 0.5f);
+    // Once the slip is small the tyres grip and the slide stops.
+    steps(30);
+    EXPECT_NEAR(body->velocity().z, 0, 1e-3);
+    EXPECT_NEAR(body->velocity().x, 0, 1e-3);
+}
