@@ -2,7 +2,8 @@
 // Real rides: a fixture level loaded through the scene manager into a world with the real physics, input
 // through the engine's input, a save store on disk, and the frame loop stepped headless at 60 frames a
 // second. The level (tests/fixtures/ride) runs, along +x: a pit with a fall zone and spikes behind a ledge at
-// x = -6, the start at 0, CheckPoint1 at 6, the crate at 20, CheckPoint2 at 23, the finish at 28.
+// x = -6, the start at 0, CheckPoint1 at 6, the crate at 20, CheckPoint2 at 23, the finish at 28. Its level
+// controller creates the game's own riders (content/templates/RiderBike1 to 3, by "PlayerIndex").
 #include <gtest/gtest.h>
 
 #include <filesystem>

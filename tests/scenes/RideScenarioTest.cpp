@@ -11,9 +11,11 @@ namespace {
 
 constexpr float kFrontRespawnBrakePerMass = 2200;
 
-class RideScenarioTest : public RideScenario {
+// Every scenario rides each of the game's riders (the saved "PlayerIndex").
+class RideScenarioTest : public RideScenario, public testing::WithParamInterface<int> {
   protected:
     void SetUp() override {
+        prefs().setInt(game::PrefKeys::PlayerIndex, GetParam());
         loadRiding();
         ASSERT_NE(bike(), nullptr) << "the level controller creates the rider";
         ASSERT_EQ(bike()->playerState, PlayerStates::Alive) << "the tutorial was skipped: the ride runs";
@@ -42,7 +44,7 @@ class RideScenarioTest : public RideScenario {
 
 }  // namespace
 
-TEST_F(RideScenarioTest, AnObstacleCrashRespawnsTwoSecondsLaterAtTheLastCheckpoint) {
+TEST_P(RideScenarioTest, AnObstacleCrashRespawnsTwoSecondsLaterAtTheLastCheckpoint) {
     engine::Collider* crate = collider("Course/Crate");
     // Let go of the throttle just before the crate: the bike skids into it and stops there.
     ASSERT_TRUE(rideTo(17.5f));
@@ -90,7 +92,7 @@ Vec3 RideScenarioTest::backIntoThePit() {
     return cameraBefore;
 }
 
-TEST_F(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeUpAndRespawnsThreeSecondsLater) {
+TEST_P(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeAndRespawnsThreeSecondsLater) {
     const Vec3 cameraBefore = backIntoThePit();
     ASSERT_EQ(bike()->playerState, PlayerStates::none);
     const double fellAt = now();
@@ -106,12 +108,19 @@ TEST_F(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeUpAndRespawnsThreeSecon
     EXPECT_EQ(body()->constraints(), RigidbodyConstraints::None);
     const Vec3 ragdollAt = ragdoll->transform().position();
 
-    // The explosion acts in the next physics step: the bike goes up although it was falling.
-    const float fallY = bikeTransform().position().y;
+    // The throw: an explosion of 1000 within 20 units, centred on the bike and shifted 0.2 down, pushes
+    // the stopped body away from that centre in the next physics step.
+    const Vec3 com = body()->worldCenterOfMass();
+    const Vec3 centre = bikeTransform().position() - Vec3(0, 0.2f, 0);
+    const float falloff = 1 - Vec3::distance(com, bikeTransform().position()) / 20;
+    const float dt = Time::kFixedStep;
+    const Vec3 push = (com - centre).normalized() * (1000 * falloff / body()->mass() * dt);
+    ASSERT_GT(push.y, 0) << "upwards";
     const auto step = world().time().fixedStepCount;
     ASSERT_TRUE(until([&] { return world().time().fixedStepCount > step; }, 0.1));
-    EXPECT_GT(body()->velocity().y, 0) << "thrown upwards";
-    EXPECT_GT(bikeTransform().position().y, fallY);
+    const Vec3 expected = push + physics->gravity() * dt;
+    EXPECT_NEAR(Vec3::distance(body()->velocity(), expected), 0, 0.01)
+        << "velocity " << body()->velocity().y << ", expected " << expected.y;
 
     // The camera watches the bike drop until it is below its stop height, then stays there.
     seconds(2);
@@ -140,7 +149,7 @@ TEST_F(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeUpAndRespawnsThreeSecon
     EXPECT_NEAR(camera()->transform().position().x, bike()->camTarget->position().x + offset.x, 1e-4);
 }
 
-TEST_F(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
+TEST_P(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
     backIntoThePit();
     ASSERT_EQ(bike()->playerState, PlayerStates::none);
     engine::Collider* spikes = collider("Course/PitSpikes");
@@ -158,7 +167,7 @@ TEST_F(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
     EXPECT_EQ(game::Velk::RetryCountLeft, 1);
 }
 
-TEST_F(RideScenarioTest, ACheckpointAndTheFinishPassedWhileCrashedStillCount) {
+TEST_P(RideScenarioTest, ACheckpointAndTheFinishPassedWhileCrashedStillCount) {
     // Full throttle into the crate: the crashed bike slides on through CheckPoint2 and the finish.
     press(Key::UpArrow);
     ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 5)) << "the bike never reached the crate";
@@ -190,7 +199,7 @@ TEST_F(RideScenarioTest, ACheckpointAndTheFinishPassedWhileCrashedStillCount) {
     EXPECT_EQ(record.count("OnGameComplete"), 1);
 }
 
-TEST_F(RideScenarioTest, FiveRespawnsThenGameOverAtTheNextPhysicsStep) {
+TEST_P(RideScenarioTest, FiveRespawnsThenGameOverAtTheNextPhysicsStep) {
     for (int i = 1; i <= 5; ++i) {
         ASSERT_TRUE(rideTo(17.5f)) << "crash " << i;
         ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 2)) << "crash " << i;
@@ -221,3 +230,8 @@ TEST_F(RideScenarioTest, FiveRespawnsThenGameOverAtTheNextPhysicsStep) {
     EXPECT_EQ(record.count("GameOver"), 1);
     EXPECT_EQ(wheel(0)->motorTorque, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Riders, RideScenarioTest, testing::Values(0, 1, 2),
+                         [](const testing::TestParamInfo<int>& i) {
+                             return "RiderBike" + std::to_string(i.param + 1);
+                         });
