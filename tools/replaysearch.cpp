@@ -168,6 +168,8 @@ Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, con
             out.x = std::max(out.x, x);
         }
     }
+    // A finish after an accident does not count: the replay is to ride the level clean.
+    if (out.done && out.failAt < out.doneAt) out.done = false;
     if (out.done) out.failAt = out.doneAt;
     return out;
 }

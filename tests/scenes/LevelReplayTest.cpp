@@ -51,7 +51,7 @@ struct Level {
     const char* scene;
     const char* ambience;  // the world's ambient loop
 };
-const Level kLevels[] = {{"AirportLevel1", "AirportLevel"}};
+const Level kLevels[] = {{"AirportLevel1", "AirportLevel"}, {"ForestLevel1", "ForestLevel"}, {"WaterLevel1", "WaterLevel"}};
 const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};
 
 fs::path contentDir() { return fs::path(VELKMOTO_SOURCE_DIR) / "content"; }

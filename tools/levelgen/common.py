@@ -76,6 +76,7 @@ class Course:
         self.obstacles = []
         self.falls = []
         self.checkpoints = []
+        self.scenery = []
         self.n = {}
 
     def _name(self, base):
@@ -93,9 +94,15 @@ class Course:
         (into if into is not None else self.pieces).append(o)
         return o
 
-    def ground(self, x0, x1, top, depth=3.0):
-        self.box(self._name("Ground"), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth, self.p["ground"],
-                 material=self.p.get("groundMat"))
+    def deco(self, name, kind, pos, scale, color, material=None, rot=None):
+        """Scenery off the ride line: no collider."""
+        o = obj(name, pos=pos, rot=rot, scale=scale, components=[mesh(kind, color, material)])
+        self.scenery.append(o)
+        return o
+
+    def ground(self, x0, x1, top, depth=3.0, kind="ground"):
+        self.box(self._name("Ground"), (x0 + x1) / 2, top - depth / 2, x1 - x0, depth, self.p[kind],
+                 material=self.p.get(kind + "Mat"))
 
     def slope(self, x0, y0, x1, y1, thick=0.8, fill=True):
         """A straight slope from (x0, y0) to (x1, y1) on its top face; filled down to below the lower end."""
@@ -121,12 +128,14 @@ class Course:
         self.slope(x0, top, x1, y1)
         return x1, y1
 
-    def gap(self, x0, x1, top, fall_depth=9.0):
-        """Nothing to ride on from x0 to x1: a pit with a fall zone across it."""
+    def gap(self, x0, x1, top, fall_depth=9.0, water=False):
+        """Nothing to ride on from x0 to x1: a pit (or open water) with a fall zone across it."""
         w = x1 - x0
         self.falls.append(obj(self._name("FallZone"), tag="FallDownCollider", pos=((x0 + x1) / 2, top - 4.0, 0),
                               components=[{"type": "BoxCollider", "size": r([w + 0.5, 2.5, 10.0]),
                                            "isTrigger": True}]))
+        if water:
+            return  # the level's water surface shows under the gap; the bike sinks through it
         self.box(self._name("PitFloor"), (x0 + x1) / 2, top - fall_depth, w + 4.0, 1.0, self.p["pit"],
                  material=self.p.get("pitMat"))
 
