@@ -1,4 +1,7 @@
 // Crashes, falls, checkpoints, the finish, respawns and game over on the fixture level, ridden with keys.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/math/Scalar.h"
 #include "tests/scenes/RideScenario.h"
 
@@ -235,3 +238,41 @@ INSTANTIATE_TEST_SUITE_P(Riders, RideScenarioTest, testing::Values(0, 1, 2),
                          [](const testing::TestParamInfo<int>& i) {
                              return "RiderBike" + std::to_string(i.param + 1);
                          });
+
+// The fixture level with a barrier on the ledge: backing off it, the bike crashes first and drops into the
+// pit while crashed.
+TEST_P(RideScenarioTest, AFallZoneEnteredWithinTwoSecondsOfACrashSchedulesNothing) {
+    nlohmann::json level =
+        nlohmann::json::parse(std::ifstream(content.contentDir() / "scenes" / "RideFixtureLevel.json"));
+    level["name"] = "RideFixtureBarrier";
+    for (auto& o : level["objects"])
+        if (o["name"] == "Course")
+            o["children"].push_back(nlohmann::json::parse(R"({"name": "Barrier", "tag": "Obstacle",
+                "transform": {"position": [-5.3, 0.4, 0]}, "components": [{"type": "BoxCollider", "size": [0.4, 0.8, 4]}]})"));
+    content.scene("RideFixtureBarrier", level.dump());
+    scenes.reset();
+    record.entries.clear();
+    loadRiding("RideFixtureBarrier");
+    seconds(0.5);
+
+    press(Key::DownArrow);
+    ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 4))
+        << "the bike never backed into the barrier";
+    const double hitAt = now();
+    EXPECT_EQ(record.count("ObstacleHit"), 1);
+    logs.clear();
+    ASSERT_TRUE(until([&] { return logs.contains("FallZone"); }, 1.9))
+        << "the bike never reached the fall zone";
+    release(Key::DownArrow);
+    EXPECT_EQ(bike()->playerState, PlayerStates::Alive) << "the fall was not taken";
+    EXPECT_EQ(camera()->followPlayer, followplayerState::Follow);
+    EXPECT_EQ(bike()->RagdollObject->transform().parent(), &bikeTransform())
+        << "the ragdoll was not detached";
+
+    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 2.1));
+    EXPECT_NEAR(record.find("OnPlayerRespawn")->time - hitAt, 2, kFrame + 1e-6) << "the crash's respawn";
+    seconds(4);
+    EXPECT_EQ(record.count("OnPlayerRespawn"), 1);
+    EXPECT_EQ(record.count("ObstacleHit"), 1);
+    EXPECT_EQ(game::Velk::RetryCountLeft, 1);
+}
