@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Scalar.h"
+#include "game/ride/RagDollDataCopier.h"
 #include "tests/scenes/RideScenario.h"
 
 using namespace engine;
@@ -63,13 +64,26 @@ TEST_P(RideScenarioTest, AnObstacleCrashRespawnsTwoSecondsLaterAtTheLastCheckpoi
     EXPECT_EQ(bike()->CurrentCheckPoint.get(), &obj("Course/CheckPoint1/RespawnPoint")->transform());
 
     const double hitAt = record.find("ObstacleHit")->time;
-    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 2.5));
+    const auto* copier = player()->getComponent<game::RagDollDataCopier>();
+    ASSERT_NE(copier, nullptr);
+    ASSERT_FALSE(copier->bodyParts.empty());
+    auto farthestBone = [&] {
+        float most = 0;
+        for (const auto& bone : copier->bodyParts)
+            most = std::max(most, Vec3::distance(bone.ReTarget->position(), bone.Target->position()));
+        return most;
+    };
+    seconds(1.9);
+    EXPECT_GT(farthestBone(), 0.2f) << "the crash sprawled the ragdoll";
+    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 0.6));
     EXPECT_NEAR(record.find("OnPlayerRespawn")->time - hitAt, 2, kFrame + 1e-6);
     expectRespawnedAt(respawnPoint("CheckPoint1"));
     EXPECT_EQ(body()->constraints(), RigidbodyConstraints::FreezePositionZ |
                                          RigidbodyConstraints::FreezeRotationY |
                                          RigidbodyConstraints::FreezeRotationZ);
     EXPECT_TRUE(crate->enabled()) << "the respawn re-arms the obstacle";
+    // Back in the rider's pose, and moved with the bike (the rider's animation has run one frame since).
+    EXPECT_LT(farthestBone(), 0.03f);
     EXPECT_EQ(game::Velk::RetryCountLeft, 1);
     EXPECT_EQ(record.count("ObstacleHit"), 1);
 
