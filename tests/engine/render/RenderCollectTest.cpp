@@ -9,7 +9,9 @@
 #include "engine/render/BloomEffect.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ColorCurvesEffect.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WorldCollector.h"
@@ -115,6 +117,31 @@ TEST_F(RenderCollectLevel, ScreenshotServiceOutlivesSceneLoadsAndFailsClearlyWit
     EXPECT_STREQ(rs.lastRenderer().name(), "null");
     EXPECT_EQ(rs.lastRenderer().lastFrameStats().sceneItems, 10);
     engine.removeSystem(&rs);
+}
+
+// One scene load shares one material per name, so game code that turns the sky through any reference to
+// it turns the sky that is drawn.
+TEST(RenderCollectShared, MaterialsNamedTwiceInALoadAreOneMaterial) {
+    RenderContent content({"RenderSharedSky"});
+    Engine engine;
+    SceneManager scenes(engine, content.dir());
+    ASSERT_TRUE(scenes.loadSceneNow("RenderSharedSky")) << scenes.lastError();
+    World& w = engine.world();
+    auto sky = w.find("Environment")->getComponent<RenderSettings>()->skybox;
+    ASSERT_TRUE(sky);
+    EXPECT_EQ(w.find("SkyDome")->getComponent<MeshRenderer>()->sharedMaterial(), sky);
+    EXPECT_EQ(w.find("Hangar")->getComponent<MeshRenderer>()->sharedMaterial(),
+              w.find("Shed")->getComponent<MeshRenderer>()->sharedMaterial());
+
+    w.find("SkyDome")->getComponent<MeshRenderer>()->sharedMaterial()->material().setFloat("_Rotation", 120);
+    render::FrameParams f;
+    render::SceneDrawList list;
+    WorldCollector::collect(w, f, list);
+    ASSERT_FALSE(list.items.empty());
+    EXPECT_EQ(list.items[0].material->getFloat("_Rotation"), 120) << "the drawn sky turned";
+    int shedRed = 0;
+    for (auto& item : list.items) shedRed += item.material->color() == Color(0.8f, 0.2f, 0.2f, 1);
+    EXPECT_EQ(shedRed, 1) << "the inline colour stays on its own renderer";
 }
 
 class TopRed : public UiMeshEffect {
