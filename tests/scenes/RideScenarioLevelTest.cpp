@@ -186,3 +186,19 @@ TEST_F(RideScenarioLevel, CompletionStopsTheBikeAfterASecondOfGameTimeAlsoAcross
     ASSERT_TRUE(until([&] { return body()->velocity() == Vec3{}; }, 1));
     EXPECT_NEAR(now() - completedAt, 1, kFrame + 1e-6) << "one second of game time, the pause not counted";
 }
+
+TEST_F(RideScenarioLevel, APauseHoldsTheRespawnBackForItCountsGameTime) {
+    loadRiding();
+    ASSERT_TRUE(rideTo(17.5f));
+    ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 2));
+    const double hitAt = now();
+    seconds(1);
+    world().time().timeScale = 0;
+    const Vec3 pausedAt = bikeTransform().position();
+    seconds(5);
+    EXPECT_EQ(record.count("OnPlayerRespawn"), 0);
+    EXPECT_EQ(bikeTransform().position(), pausedAt);
+    world().time().timeScale = 1;
+    ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") > 0; }, 1.5));
+    EXPECT_NEAR(now() - hitAt, 2, kFrame + 1e-6);
+}
