@@ -13,7 +13,7 @@ using ride_scenario::RideScenario;
 
 namespace {
 
-constexpr float kFrontRespawnBrakePerMass = 2200;
+constexpr float kRespawnBrakePerMass = 2200;
 
 // Every scenario rides each of the game's riders (the saved "PlayerIndex").
 class RideScenarioTest : public RideScenario, public testing::WithParamInterface<int> {
@@ -35,7 +35,7 @@ class RideScenarioTest : public RideScenario, public testing::WithParamInterface
         EXPECT_EQ(body()->velocity(), Vec3{});
         for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(wheel(i)->motorTorque, 0) << "wheel " << i;
-            EXPECT_EQ(wheel(i)->brakeTorque, body()->mass() * kFrontRespawnBrakePerMass) << "wheel " << i;
+            EXPECT_EQ(wheel(i)->brakeTorque, body()->mass() * kRespawnBrakePerMass) << "wheel " << i;
         }
         EXPECT_TRUE(bike()->PlayerObject->activeSelf());
         EXPECT_FALSE(bike()->RagdollObject->activeSelf());
