@@ -1,5 +1,5 @@
-// The game's first Airport level, loaded through the scene manager with the game's systems and drawn
-// headless: sky above, ground below and the bike where the follow camera keeps it.
+// The first level of each world, loaded through the scene manager with the game's systems and drawn
+// headless: sky above, the world's ground below and the bike where the follow camera keeps it.
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
@@ -8,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldCollector.h"
@@ -22,15 +21,33 @@ namespace engine {
 namespace {
 
 using namespace render::testing;
+using render::Rgba8;
 
-TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
+struct Level {
+    const char* scene;
+    const char* ground;  // what the bottom of the picture shows
+    bool (*isGround)(Rgba8);
+};
+
+const Level kLevels[] = {
+    {"AirportLevel1", "grey runway",
+     [](Rgba8 p) { return std::abs(p.r - p.g) < 20 && p.b < p.r + 30 && p.r < 170; }},
+    {"ForestLevel1", "green grass", [](Rgba8 p) { return p.g > p.r + 30 && p.g > p.b + 30; }},
+    {"WaterLevel1", "sand or sea",
+     [](Rgba8 p) { return (p.r > p.b + 40 && p.g > p.b + 20) || p.b > p.r + 60; }},
+};
+
+class LevelPicture : public ::testing::TestWithParam<Level> {};
+
+TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
+    const Level& lv = GetParam();
     if (glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
-    const auto level =
-        std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content" / "scenes" / "AirportLevel1.json";
-    if (!std::filesystem::exists(level)) GTEST_SKIP() << "no AirportLevel1 scene yet";
+    const auto file =
+        std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content" / "scenes" / (std::string(lv.scene) + ".json");
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << lv.scene << " scene yet";
     constexpr int w = 1280, h = 720;  // the size the level's panels are laid out for
     ScreenSizeFor screen(w, h);
-    RenderContent content({"AirportLevel1"});
+    RenderContent content({lv.scene});
     // The build synthesises the sounds the level's templates name.
     AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
     WindowOptions wo;
@@ -54,10 +71,10 @@ TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         engine.addSystem(&rs);
         AudioSystem audio(engine);
         game::installGame(engine);
-        ASSERT_TRUE(scenes.loadSceneNow("AirportLevel1")) << scenes.lastError();
+        ASSERT_TRUE(scenes.loadSceneNow(lv.scene)) << scenes.lastError();
         engine.run(60, 1.0 / 60);  // the bike settles and the camera catches up
 
-        const std::string path = picturePath("airport_level1.png");
+        const std::string path = picturePath(std::string(lv.scene) + ".png");
         std::filesystem::remove(path);
         world.service<ScreenshotService>()->requestScreenshot(path, 1);
         engine.frame(1.0 / 60);
@@ -65,9 +82,10 @@ TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         ASSERT_EQ(im.width(), w) << path;
         ASSERT_EQ(im.height(), h);
 
-        render::Rgba8 top = im.pixel(w / 2, h - 3), bottom = im.pixel(w / 2, 3);
-        EXPECT_GT(top.b, top.r + 25) << "sky at the top";
-        EXPECT_LT(bottom.b, bottom.r + 25) << "ground, not sky, at the bottom";
+        Rgba8 top = im.pixel(w / 2, h - 3), bottom = im.pixel(w / 2, 3);
+        EXPECT_GT(luminance(top), 140) << "a light sky at the top";
+        EXPECT_TRUE(lv.isGround(bottom)) << lv.ground << " at the bottom, got " << int(bottom.r) << ","
+                                         << int(bottom.g) << "," << int(bottom.b);
 
         Object* player = world.findWithTag("Player");
         ASSERT_TRUE(player);
@@ -89,6 +107,9 @@ TEST(AirportLevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
     window.reset();
     AudioClip::setSearchPaths({});
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstLevels, LevelPicture, ::testing::ValuesIn(kLevels),
+                         [](const ::testing::TestParamInfo<Level>& i) { return std::string(i.param.scene); });
 
 }  // namespace
 }  // namespace engine
