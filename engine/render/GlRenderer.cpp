@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/render/CurvedWorld.h"
-#include "engine/render/GlDriverPin.h"
 #include "engine/render/Frustum.h"
+#include "engine/render/GlDriverPin.h"
 #include "engine/render/PostChain.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/ShadowFit.h"
