@@ -3,7 +3,6 @@
 
 using namespace engine;
 using physics_test::bodyOf;
-using physics_test::PhysicsRecorder;
 
 namespace {
 
@@ -29,6 +28,15 @@ class Reactor : public Behaviour {
     }
 };
 
+// Counts what it hears into a number that outlives it.
+class Ear : public Behaviour {
+  public:
+    int* heard = nullptr;
+    void onCollisionEnter(const Collision&) override { ++*heard; }
+    void onCollisionStay(const Collision&) override { ++*heard; }
+    void onTriggerEnter(Collider&) override { ++*heard; }
+};
+
 }  // namespace
 
 TEST_F(PhysicsLifecycle, ChangesMadeInCallbacksApplyRightAfterTheStep) {
@@ -41,7 +49,8 @@ TEST_F(PhysicsLifecycle, ChangesMadeInCallbacksApplyRightAfterTheStep) {
     // The bystander touches the zone in the same step: it must hear nothing once destroyed.
     Object* bystander = box("Bystander", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
     bodyOf(bystander)->setUseGravity(false);
-    auto* bystanderLog = bystander->addComponent<PhysicsRecorder>();
+    int bystanderHeard = 0;
+    bystander->addComponent<Ear>()->heard = &bystanderHeard;
     reactor->bystander = bystander;
     Object* ball = box("Ball", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, 1);
     bodyOf(ball)->setUseGravity(false);
@@ -52,7 +61,7 @@ TEST_F(PhysicsLifecycle, ChangesMadeInCallbacksApplyRightAfterTheStep) {
     EXPECT_FALSE(reactor->hiddenInWorldDuringCallback);
     EXPECT_TRUE(reactor->made->getComponent<RigidBody>()->isInWorld());
     EXPECT_TRUE(bodyOf(ragdoll)->isInWorld());
-    EXPECT_TRUE(bystanderLog->events.empty());
+    EXPECT_EQ(bystanderHeard, 0);
     steps(10);
     EXPECT_LT(reactor->made->transform().position().y, 5);  // the new body falls
 }
