@@ -4,7 +4,6 @@
 
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/Frustum.h"
-#include "engine/render/GlDriverPin.h"
 #include "engine/render/PostChain.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/ShadowFit.h"
@@ -26,7 +25,6 @@ float boundingRadius(const DrawItem& item) {
 }  // namespace
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererOptions& options, std::string* error) {
-    pinGlDriver();
     std::unique_ptr<GlRenderer> r(new GlRenderer());
     r->options_ = options;
     r->es_ = !VELK_GL_IS_DESKTOP();
