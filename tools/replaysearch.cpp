@@ -3,6 +3,12 @@
 //
 //   velk_replaysearch --level AirportLevel1 --game build/velkmoto --out content/replays/AirportLevel1.txt
 //                     [--seed N] [--jobs N] [--candidates N] [--max-seconds S] [--rounds N] [--start FILE]
+//                     [--rider N]
+//   velk_replaysearch --level AirportLevel1 --game build/velkmoto --check content/replays/AirportLevel1.txt
+//                     [--rider N]
+//
+// --rider rides the rider template of that "PlayerIndex" (stored in each run's fresh save directory);
+// --check only rides the given replay and says whether it still finishes clean (after a tuning change).
 //
 // The input is cut into quarter-second slots, each holding a throttle (up, none, down) and a lean (back,
 // none, forward). It starts as full throttle everywhere. Each round rides the current input, finds the first
@@ -27,6 +33,8 @@
 
 #include <unistd.h>
 
+#include "engine/prefs/Prefs.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +52,8 @@ struct Action {
 };
 
 struct Options {
-    std::string level, game, out, start;
+    std::string level, game, out, start, check;
+    int rider = -1;
     unsigned long long seed = 24301;
     int jobs = 6;
     int candidates = 12;
@@ -119,6 +128,7 @@ std::string script(const std::vector<Action>& a, double until, unsigned long lon
 Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
+    if (o.rider >= 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", o.rider);
     const fs::path scriptFile = dir / "input.txt", dumpFile = dir / "dump.jsonl";
     std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "");
     const std::string cmd = "'" + o.game + "' --headless --scene '" + o.level + "' --save-dir '" +
@@ -211,7 +221,8 @@ std::vector<Action> readStart(const std::string& path, size_t slots) {
 
 int usage() {
     std::cerr << "usage: velk_replaysearch --level NAME --game VELKMOTO --out FILE [--seed N] [--jobs N]\n"
-                 "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY]\n";
+                 "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY] [--rider N]\n"
+                 "       velk_replaysearch --level NAME --game VELKMOTO --check REPLAY [--rider N]\n";
     return 2;
 }
 
@@ -231,6 +242,8 @@ int main(int argc, char** argv) {
         else if (a == "--game") o.game = next();
         else if (a == "--out") o.out = next();
         else if (a == "--start") o.start = next();
+        else if (a == "--check") o.check = next();
+        else if (a == "--rider") o.rider = std::stoi(next());
         else if (a == "--seed") o.seed = std::stoull(next());
         else if (a == "--jobs") o.jobs = std::max(1, std::stoi(next()));
         else if (a == "--candidates") o.candidates = std::max(1, std::stoi(next()));
@@ -238,9 +251,16 @@ int main(int argc, char** argv) {
         else if (a == "--rounds") o.rounds = std::stoi(next());
         else return usage();
     }
-    if (o.level.empty() || o.game.empty() || o.out.empty()) return usage();
+    if (o.level.empty() || o.game.empty() || (o.out.empty() && o.check.empty())) return usage();
 
     const size_t slots = static_cast<size_t>(o.maxSeconds / kSlot);
+    if (!o.check.empty()) {
+        const Outcome r = ride(o, readStart(o.check, slots), o.maxSeconds,
+                               fs::temp_directory_path() / ("velk_replaycheck_" + std::to_string(::getpid())));
+        if (r.done) std::printf("%s: finishes at %.2f s\n", o.level.c_str(), r.doneAt);
+        else std::printf("%s: %s at %.2f s, x %.1f\n", o.level.c_str(), r.why.c_str(), r.failAt, r.x);
+        return r.done ? 0 : 1;
+    }
     std::vector<Action> best = o.start.empty() ? std::vector<Action>(slots, Action{1, 0}) : readStart(o.start, slots);
     const fs::path work = fs::temp_directory_path() / ("velk_replaysearch_" + o.level + "_" + std::to_string(::getpid()));
     std::mt19937_64 rng(o.seed);

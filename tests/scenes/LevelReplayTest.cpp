@@ -1,5 +1,6 @@
-// The first level of each world: its recorded replay, run by the velkmoto executable from a fresh save
-// directory, finishes it; and the level and rider templates load with every part a ride needs.
+// The first level of each world: its recorded replays (one for each rider), run by the velkmoto executable
+// from a fresh save directory, finish it; and the level and rider templates load with every part a ride
+// needs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -81,9 +82,11 @@ std::string watchedReplay(const std::string& replay) {
         timed.emplace_back(t, line);
     }
     for (int frame = 1; frame / 60.0 < last; ++frame) {
+        // Written a hair early, so that rounding never moves a dump into the next frame.
+        const double t = frame / 60.0 - 1e-7;
         char buf[48];
-        std::snprintf(buf, sizeof buf, "at %.6f dump", frame / 60.0);
-        timed.emplace_back(frame / 60.0, buf);
+        std::snprintf(buf, sizeof buf, "at %.7f dump", t);
+        timed.emplace_back(t, buf);
     }
     std::stable_sort(timed.begin(), timed.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::string out;
@@ -92,8 +95,23 @@ std::string watchedReplay(const std::string& replay) {
     return out;
 }
 
-std::vector<json> runReplay(const std::string& scene, const fs::path& dir, int& status) {
-    std::ifstream f(contentDir() / "replays" / (scene + ".txt"));
+// A replay rides the rider of a fresh save (template 0) unless it names another.
+struct Replay {
+    const char* scene;
+    int rider;
+    std::string file() const {
+        return std::string(scene) + (rider == 0 ? "" : std::string(".") + kRiders[rider]) + ".txt";
+    }
+};
+const Replay kReplays[] = {{"AirportLevel1", 0}, {"ForestLevel1", 0}, {"WaterLevel1", 0},
+                           {"AirportLevel1", 1}, {"ForestLevel1", 1}, {"WaterLevel1", 1},
+                           {"AirportLevel1", 2}, {"ForestLevel1", 2}, {"WaterLevel1", 2}};
+
+std::vector<json> runReplay(const Replay& r, const fs::path& dir, int& status) {
+    const std::string scene = r.scene;
+    fs::create_directories(dir / "save");
+    if (r.rider != 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", r.rider);
+    std::ifstream f(contentDir() / "replays" / r.file());
     std::stringstream replay;
     replay << f.rdbuf();
     const fs::path script = dir / "watched.txt", dumps = dir / "dumps.jsonl";
@@ -123,18 +141,19 @@ bool still(const json& dump) {
     return true;
 }
 
-class LevelReplay : public testing::TestWithParam<Level> {};
+class LevelReplay : public testing::TestWithParam<Replay> {};
 
 }  // namespace
 
 TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
-    const std::string scene = GetParam().scene;
-    ASSERT_TRUE(fs::exists(contentDir() / "replays" / (scene + ".txt"))) << "no replay for " << scene;
-    const fs::path dir = fs::path(testing::TempDir()) / ("velk-replay-" + scene);
+    const Replay& replay = GetParam();
+    const std::string scene = replay.scene;
+    ASSERT_TRUE(fs::exists(contentDir() / "replays" / replay.file())) << "no replay " << replay.file();
+    const fs::path dir = fs::path(testing::TempDir()) / ("velk-replay-" + replay.file());
     fs::remove_all(dir);
     fs::create_directories(dir);
     int status = -1;
-    const std::vector<json> dumps = runReplay(scene, dir, status);
+    const std::vector<json> dumps = runReplay(replay, dir, status);
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(dumps.empty());
 
@@ -160,8 +179,9 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     EXPECT_TRUE(stopped) << scene << ": the velocity is not zero one second after the finish";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(kLevels),
-                         [](const testing::TestParamInfo<Level>& i) { return std::string(i.param.scene); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(kReplays), [](const testing::TestParamInfo<Replay>& i) {
+    return std::string(i.param.scene) + "_" + kRiders[i.param.rider];
+});
 
 namespace {
 

@@ -144,6 +144,14 @@ class Course:
         return self.box(name, x, base_y + sy / 2, sx, sy, color or self.p["obstacle"], sz=sz, tag="Obstacle",
                         material=material or self.p.get("obstacleMat"), into=self.obstacles)
 
+    def hanging(self, name, x, sx, sy, ground_y, clearance, post_color, post_material=None):
+        """An obstacle hung `clearance` above the ground between two posts off the ride line."""
+        o = self.obstacle(name, x, sx, sy, ground_y + clearance, sz=5.0)
+        h = clearance + sy
+        for side, z in (("L", -2.8), ("R", 2.8)):
+            self.deco(name + "Post" + side, "Box", (x, ground_y + h / 2, z), (0.3, h, 0.3), post_color, post_material)
+        return o
+
     def checkpoint(self, index, x, top):
         gate = [obj("PostL", pos=(0, 1.5, -2.2), scale=(0.2, 3, 0.2), components=[mesh("Box", self.p["gate"], self.p.get("gateMat"))]),
                 obj("PostR", pos=(0, 1.5, 2.2), scale=(0.2, 3, 0.2), components=[mesh("Box", self.p["gate"], self.p.get("gateMat"))]),

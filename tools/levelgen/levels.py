@@ -40,7 +40,7 @@ def airport():
     # A hump under a hanging gantry sign: taken flat out, the bike flies into the sign.
     c.slope(150, 0, 153, 0.8)
     c.slope(153, 0.8, 156, 0)
-    c.obstacle("GantrySign", 159.5, 4, 1.2, 1.5, sz=5.0)
+    c.hanging("GantrySign", 159.5, 4, 1.2, 0, 1.5, [0.6, 0.62, 0.65], "AirportMetal")
     c.checkpoint(2, 185, 0)
     # Up onto the terminal roof, over an air-conditioning unit, and off its far edge.
     c.slope(200, 0, 212, 3)
@@ -92,7 +92,7 @@ def forest():
     # A hump under a low branch: flat out, the rider flies into it.
     c.slope(150, 0, 153, 0.8)
     c.slope(153, 0.8, 156, 0)
-    c.obstacle("LowBranch", 159.5, 4, 1.0, 1.5, sz=5.0)
+    c.hanging("LowBranch", 159.5, 4, 1.0, 0, 1.5, [0.4, 0.26, 0.15], "JungleWood")
     c.checkpoint(2, 180, 0)
     # Off the ledge into the valley: too slow and the bike drops into the ravine.
     c.gap(200, 204, 0)
@@ -140,7 +140,7 @@ def water():
     # A hump on the dock under a crane's hook: flat out, the bike flies into it.
     c.slope(105, 0, 108, 0.8)
     c.slope(108, 0.8, 111, 0)
-    c.obstacle("CraneHook", 114.5, 4, 1.0, 1.5, sz=5.0)
+    c.hanging("CraneHook", 114.5, 4, 1.0, 0, 1.5, [0.9, 0.7, 0.1])
     # Up the gangway onto the ship's deck, over a crate, and off the stern.
     c.slope(150, 0, 162, 3)
     c.ground(162, 215, 3, depth=1.0, kind="dock")

@@ -243,7 +243,7 @@ RIDERS = [
      "look": {"body": [0.86, 0.1, 0.08], "rim": [0.15, 0.15, 0.16], "suit": [0.12, 0.14, 0.2],
               "stripe": [0.86, 0.1, 0.08], "helmet": [0.95, 0.95, 0.95]}},
     # Light and fast, but with the least pull: it reaches the highest speed and needs a run-up for it.
-    {"name": "RiderBike2", "mass": 85, "torque": 50, "maxSpeed": 15, "maxReverse": 4, "maxRise": 9,
+    {"name": "RiderBike2", "mass": 85, "torque": 50, "maxSpeed": 14, "maxReverse": 4, "maxRise": 9,
      "wheelRadius": 0.3, "spring": 17000, "damper": 1700, "wheelMass": 8, "grip": 1.05, "comY": -0.1,
      "look": {"body": [0.1, 0.35, 0.85], "rim": [0.8, 0.8, 0.82], "suit": [0.9, 0.9, 0.92],
               "stripe": [0.1, 0.35, 0.85], "helmet": [0.1, 0.35, 0.85]}},
