@@ -1,4 +1,4 @@
-// One physics step of a level-sized world: 200 static boxes (a road and props beside it), a chassis on
+// One physics step of a level-sized world: 200 static boxes (roads and props beside them), a chassis on
 // two wheels driven along the road, and a 12-bone ragdoll with 11 cone-twist joints collapsing on it.
 // Through the engine (objects, components, the physics world's step with its wheel solver and contact
 // callbacks) against a plain Bullet program stepping the same shapes and joints, with a ray and a
@@ -37,8 +37,10 @@ struct StaticBox {
 
 std::vector<StaticBox> levelBoxes() {
     std::vector<StaticBox> out;
-    // The road: 100 slabs with their tops at 0.
-    for (int i = 0; i < 100; ++i) out.push_back({{-10.0f + 2.0f * i, -0.5f, 0}, {2, 1, 4}});
+    // The road the riders are on, one long slab with its top at 0 (seams would make the plain program's
+    // wheels bump, and the two worlds would no longer do the same work), and a parallel one in slabs.
+    out.push_back({{90, -0.5f, 0}, {200, 1, 4}});
+    for (int i = 0; i < 99; ++i) out.push_back({{-10.0f + 2.0f * i, -0.5f, 10}, {2, 1, 4}});
     // Props beside it, out of reach of the riders but in the broadphase.
     for (int i = 0; i < 100; ++i) {
         float side = i % 2 ? 5.0f : -5.0f;
@@ -285,7 +287,10 @@ struct RawLevel {
             const btVector3 n = ray.m_hitNormalWorld;
             btVector3 rel = ray.m_hitPointWorld - chassis->getCenterOfMassPosition();
             float closing = -chassis->getVelocityInLocalPoint(rel).dot(n);
-            float load = std::max(0.0f, preload + kSpring * (0.5f * kTravel - extension) + kDamper * closing);
+            // Spring and damper taken implicitly over the step (on half the chassis), so they cannot ring.
+            const float soften = 1 + (kDamper * kDt + kSpring * kDt * kDt) / (0.5f * kChassisMass);
+            float push = (kSpring * (0.5f * kTravel - extension) + kDamper * closing) / soften;
+            float load = std::max(0.0f, preload + push);
             float drive = std::min(kMotorTorque / kWheelRadius, load);
             btVector3 along = (forward - n * n.dot(forward)).normalized();
             chassis->applyForce(n * load + along * drive, rel);
@@ -297,6 +302,14 @@ struct RawLevel {
     }
     float chassisX() const { return chassis->getWorldTransform().getOrigin().x(); }
     float hipsY() const { return hips->getWorldTransform().getOrigin().y(); }
+};
+
+// The plain program with the engine's bounds policy: static boxes' bounds are not recomputed every step.
+struct RawLevelStaticBoundsOnce : RawLevel {
+    RawLevelStaticBoundsOnce() {
+        world.setForceUpdateAllAabbs(false);
+        for (auto& o : statics) o->setActivationState(ISLAND_SLEEPING);
+    }
 };
 
 // Where the two riders ended, so a reader can see both worlds did the same work.
@@ -329,5 +342,10 @@ void BM_PhysicsStepRawBullet(benchmark::State& state) {
     runLevel<RawLevel>(state);
 }
 BENCHMARK(BM_PhysicsStepRawBullet)->Unit(benchmark::kMillisecond);
+
+void BM_PhysicsStepRawBulletStaticBoundsOnce(benchmark::State& state) {
+    runLevel<RawLevelStaticBoundsOnce>(state);
+}
+BENCHMARK(BM_PhysicsStepRawBulletStaticBoundsOnce)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -159,6 +159,8 @@ void Collider::place(PhysicsWorld& pw) {
             refreshLocalPose();
         }
         pushStaticPose();
+        // A static collider's bounds are refreshed only when it is moved, not every step.
+        if (want == Placement::Static) collisionObject_->setActivationState(ISLAND_SLEEPING);
         pw.bullet().addCollisionObject(collisionObject_.get(), group, mask);
         pw.statics_.push_back(this);
     }

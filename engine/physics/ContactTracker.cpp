@@ -1,6 +1,9 @@
 #include "engine/physics/ContactTracker.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -20,6 +23,17 @@ std::uint64_t pairKey(const Collider* a, const Collider* b) {
 
 bool live(const Collider* c) {
     return c->isAlive() && c->isActiveAndEnabled();
+}
+
+// The dynamic cast was most of a delivery's cost; each concrete component type is asked once.
+bool isBehaviour(const Component& c) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info& type = typeid(c);
+    for (const auto& [t, yes] : known)
+        if (t == &type) return yes;
+    bool yes = dynamic_cast<const Behaviour*>(&c) != nullptr;
+    known.push_back({&type, yes});
+    return yes;
 }
 
 }  // namespace
@@ -92,8 +106,8 @@ const ContactTracker::Listeners& ContactTracker::listenersOf(Object* o) {
         if (l.object == o && l.components == n) return l;
     Listeners l{o, n, listenerPool_.size(), 0};
     for (auto& c : o->components())
-        if (auto* beh = dynamic_cast<Behaviour*>(c.get())) {
-            listenerPool_.push_back(beh);
+        if (isBehaviour(*c)) {
+            listenerPool_.push_back(static_cast<Behaviour*>(c.get()));
             ++l.count;
         }
     listeners_.push_back(l);

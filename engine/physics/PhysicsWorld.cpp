@@ -98,6 +98,8 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(toBt(gravity_));
+    // Bodies never sleep, so this skips only the static colliders, which are refreshed when moved.
+    dynamics_->setForceUpdateAllAabbs(false);
     world.setService<PhysicsWorld>(this);
     // Whatever became active before the physics world existed joins now.
     for (auto* b : world.findObjectsOfType<RigidBody>())
