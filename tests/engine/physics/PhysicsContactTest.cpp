@@ -250,3 +250,18 @@ TEST_F(PhysicsContact, RayNearTheEdgeOfABoxGetsTheNormalOfTheFaceItEnters) {
         EXPECT_NEAR(hit.distance, c.distance, 1e-3);
     }
 }
+
+TEST_F(PhysicsContact, StaticColliderMovedWithItsParentIsMetWhereItIsNow) {
+    Object* lift = world().createObject("Lift");
+    box("Deck", {0, 1, 0}, {2, 0.2f, 2}, 0, lift);
+    steps(5);
+    lift->transform().setPosition({10, 2, 0});  // the deck is now at (10, 3, 0)
+    Object* crate = box("Crate", {10, 5, 0}, {1, 1, 1}, 1);
+    steps(100);
+    RaycastHit hit;
+    EXPECT_FALSE(physics->raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    ASSERT_TRUE(physics->raycast({9.2f, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.object()->name(), "Deck");
+    EXPECT_NEAR(hit.point.y, 3.1f, 1e-3);
+    EXPECT_NEAR(crate->transform().position().y, 3.6f, 0.01);  // resting on it
+}
