@@ -177,16 +177,25 @@ void WheelSolver::solve(PhysicsWorld& pw, RigidBody& body, const std::vector<Whe
         contacts_.push_back(c);
     }
 
+    // What stays the same through the iterations: the body's response at each contact, the ground's speed.
+    for (Contact& c : contacts_) {
+        btVector3 rel = toBt(c.rel);
+        c.kn = m.response(toBt(c.normal), rel);
+        c.kf = m.response(toBt(c.forward), rel);
+        c.ks = m.response(toBt(c.side), rel);
+        c.groundAt = fromBt(groundVelocity(c.ground, rel + com));
+    }
+
     // The wheels take turns; each one's suspension, grip and brake are solved exactly against the body.
     for (int it = 0; it < kIterations; ++it) {
         for (Contact& c : contacts_) {
             WheelCollider& wh = *c.wheel;
             btVector3 rel = toBt(c.rel), n = toBt(c.normal), f = toBt(c.forward), s = toBt(c.side);
             m.push(-(n * c.jn + f * c.jf + s * c.js), rel);
-            const btVector3 groundAt = groundVelocity(c.ground, rel + com);
+            const btVector3 groundAt = toBt(c.groundAt);
 
             // Suspension, implicit in the speed at the end of the step so a stiff damper cannot ring.
-            const float kn = m.response(n, rel);
+            const float kn = c.kn;
             const float soft = c.damper + c.spring * dt;
             const float closing = -(m.at(rel) - groundAt).dot(n);
             float jn = dt * (c.springPush + soft * closing) / (1 + dt * kn * soft);
@@ -206,7 +215,7 @@ void WheelSolver::solve(PhysicsWorld& pw, RigidBody& body, const std::vector<Whe
             const float radius = std::max(wh.radius, 1e-3f);
             const float inertia = wh.inertia();
             const float a = radius * radius / inertia;  // surface speed lost per unit of tyre impulse
-            const float k = std::max(m.response(f, rel), 1e-9f);
+            const float k = std::max(c.kf, 1e-9f);
             const float w0 = c.spin0 * radius;
             const float brakeMax = std::max(wh.brakeTorque, 0.0f) * dt * radius / inertia;
             const float forwardLimit = c.forwardGrip * jn;
@@ -219,7 +228,7 @@ void WheelSolver::solve(PhysicsWorld& pw, RigidBody& body, const std::vector<Whe
             c.jf = j;
             c.spinAfter = (w0 - a * j + b) / radius;
 
-            float ks = m.response(s, rel);
+            float ks = c.ks;
             float sideLimit = c.sideGrip * jn;
             c.js = ks > 1e-9f ? mathf::clamp(-vs / ks, -sideLimit, sideLimit) : 0.0f;
             m.push(f * c.jf + s * c.js, rel);

@@ -24,8 +24,10 @@ class WheelSolver {
         float spring, damper;
         float springPush;  // spring force at the current compression, preload included
         bool bottomed;
-        float spin0;                  // wheel spin after motor and spin friction, before tyre and brake
-        float forwardGrip, sideGrip;  // most tyre force per unit of load at the current slip
+        float spin0;                   // wheel spin after motor and spin friction, before tyre and brake
+        float forwardGrip, sideGrip;   // most tyre force per unit of load at the current slip
+        float kn = 0, kf = 0, ks = 0;  // the body's speed change along normal, forward, side per unit impulse
+        Vec3 groundAt;
         float jn = 0, jf = 0, js = 0;
         float spinAfter = 0;
         RigidBody* ground;
