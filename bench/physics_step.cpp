@@ -2,8 +2,9 @@
 // two wheels driven along the road, and a 12-bone ragdoll with 11 cone-twist joints collapsing on it.
 // Through the engine (objects, components, the physics world's step with its wheel solver and contact
 // callbacks) against a plain Bullet program stepping the same shapes and joints, with a ray and a
-// spring per wheel. Each iteration builds the world afresh and times kSteps steps from the same start;
-// the "step" counter is the time of one step.
+// spring per wheel, once with Bullet's defaults and once with the engine's policy for static bounds.
+// Each iteration builds the world afresh and times kSteps steps from the same start; the "step" counter
+// is the time of one step.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
