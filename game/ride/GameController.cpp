@@ -120,9 +120,11 @@ void GameController::OnGameComplete(const Sender&, const EventArgs&) {
     if (!player) return;
     if (auto* bike = player->getComponent<bikeController>()) bike->setEnabled(false);
     engine::Handle<engine::RigidBody> body(player->getComponent<engine::RigidBody>());
-    // The bike rolls on for a moment before it is stopped.
-    startRoutine(VelkHelper::waitThenCallback(kWindDownSeconds, [body] {
-        if (engine::RigidBody* b = body.get()) b->setVelocity({});
+    engine::Handle<bikeController> bike(player->getComponent<bikeController>());
+    // The bike rolls on for a moment before it is stopped, and then it stays stopped.
+    startRoutine(VelkHelper::waitThenCallback(kWindDownSeconds, [body, bike] {
+        if (bikeController* b = bike.get()) b->holdStill();
+        else if (engine::RigidBody* b = body.get()) b->setVelocity({});
     }));
 }
 

@@ -142,6 +142,18 @@ void bikeController::RespawnAtCheckPoint() {
     }
 }
 
+void bikeController::holdStill() {
+    engine::RigidBody* body = bikeRigidBody.get();
+    if (!body) return;
+    body->setVelocity({});
+    // Spinning wheels would push the stopped body on again.
+    for (int i = 0; i < 2; ++i)
+        if (engine::WheelCollider* w = wheel(i)) {
+            w->motorTorque = 0;
+            w->brakeTorque = body->mass() * kRespawnBrakePerMass;
+        }
+}
+
 void bikeController::OnPlayerRespawn(const Sender&, const EventArgs&) {
     setRideLocks();
     playerState = PlayerStates::Alive;

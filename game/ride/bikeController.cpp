@@ -35,6 +35,9 @@ void bikeController::onEnable() {
 
 void bikeController::onDisable() {
     Velk::onDisable();
+    // The wheels keep the last torque they were given: a switched-off bike must not drive itself on.
+    for (int i = 0; i < 2; ++i)
+        if (engine::WheelCollider* w = wheel(i)) w->motorTorque = 0;
 }
 
 void bikeController::onStart() {

@@ -81,6 +81,8 @@ class bikeController : public Velk {
     void definiteSpeedChanges();
     void WheelVisuals();
     void RespawnAtCheckPoint();
+    // Stops the body and holds both wheels with the brakes: the end of a finished ride.
+    void holdStill();
     void ReStartLevel() {}
 
     // Read-only views for the HUD, the dump and tests.

@@ -246,3 +246,20 @@ TEST_F(RideStep, TheRiderPoseFootDownAndEngineSoundFollowTheInputs) {
     EXPECT_TRUE(animator->isTriggerSet("FootDown"));
     game::SoundController::engineSound = nullptr;
 }
+
+TEST_F(RideStep, ASwitchedOffBikeStopsDrivingItsWheelsAndStaysStoppedOnceHalted) {
+    startRide();
+    input->OnUpwardKeyPress();
+    seconds(1);
+    ASSERT_GT(front->motorTorque, 0);
+    ASSERT_GT(body->velocity().x, 1);
+    bike->setEnabled(false);
+    EXPECT_EQ(front->motorTorque, 0);
+    EXPECT_EQ(rear->motorTorque, 0);
+    bike->holdStill();
+    EXPECT_EQ(body->velocity(), Vec3{});
+    EXPECT_EQ(front->brakeTorque, body->mass() * 2200);
+    EXPECT_EQ(rear->brakeTorque, body->mass() * 2200);
+    seconds(2);
+    EXPECT_LT(std::abs(body->velocity().x), 0.05f) << "the spinning wheels drove the stopped bike on";
+}
