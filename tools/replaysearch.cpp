@@ -3,10 +3,11 @@
 //
 //   velk_replaysearch --level AirportLevel1 --game build/velkmoto --out content/replays/AirportLevel1.txt
 //                     [--seed N] [--jobs N] [--candidates N] [--max-seconds S] [--rounds N] [--start FILE]
-//                     [--rider N]
+//                     [--rider N] [--robust]
 //   velk_replaysearch --level AirportLevel1 --game build/velkmoto --check content/replays/AirportLevel1.txt
 //                     [--rider N]
 //
+// --robust keeps searching until the input also finishes with every key a frame early and a frame late.
 // --rider rides the rider template of that "PlayerIndex" (stored in each run's fresh save directory);
 // --check only rides the given replay and says whether it still finishes clean (after a tuning change).
 //
@@ -54,6 +55,7 @@ struct Action {
 struct Options {
     std::string level, game, out, start, check;
     int rider = -1;
+    bool robust = false;
     unsigned long long seed = 24301;
     int jobs = 6;
     int candidates = 12;
@@ -66,6 +68,7 @@ struct Outcome {
     double doneAt = 0;
     double failAt = 0;  // time of the first accident or stall (the horizon when none)
     double x = 0;       // furthest x before it
+    double shift = 0;   // the nudge of the keys it was ridden with
     std::string why;
     // Better: finished sooner; else failing later, then further along.
     bool betterThan(const Outcome& o) const {
@@ -82,27 +85,29 @@ const char* keyFor(int axis, int value) {
 }
 
 // The script: two taps for the tutorial, then a key down and up wherever a slot changes an axis.
+// `shift` moves every key change by that many seconds (the robustness check's nudge).
 std::string script(const std::vector<Action>& a, double until, unsigned long long seed, double dumpEvery,
-                   const std::string& header) {
+                   const std::string& header, double shift = 0) {
     std::ostringstream s;
     s << header << "seed " << seed << "\nfps 60\n";
     s << "at 0.1 tap 640 360\nat 0.3 tap 640 360\n";
     Action held{0, 0};
     auto line = [&](double t, const char* what, const char* key) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "at %.3f key %s %s\n", t, what, key);
+        std::snprintf(buf, sizeof buf, "at %.3f key %s %s\n", t + shift, what, key);
         s << buf;
     };
     double nextDump = dumpEvery > 0 ? kRideStart : 1e18;
     for (size_t i = 0; i <= a.size(); ++i) {
         const double t = kRideStart + static_cast<double>(i) * kSlot;
         if (t > until) break;
-        while (nextDump <= t + 1e-9) {
+        while (nextDump <= t + shift + 1e-9) {
             char buf[48];
             std::snprintf(buf, sizeof buf, "at %.3f dump\n", nextDump);
             s << buf;
             nextDump += dumpEvery;
         }
+        if (t + shift > until) break;
         const Action want = i < a.size() ? a[i] : Action{1, 0};
         for (int axis = 0; axis < 2; ++axis) {
             const int from = axis == 0 ? held.throttle : held.lean;
@@ -125,16 +130,17 @@ std::string script(const std::vector<Action>& a, double until, unsigned long lon
     return s.str();
 }
 
-Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, const fs::path& dir) {
+Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, const fs::path& dir, double shift = 0) {
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     if (o.rider >= 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", o.rider);
     const fs::path scriptFile = dir / "input.txt", dumpFile = dir / "dump.jsonl";
-    std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "");
+    std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "", shift);
+    Outcome out;
+    out.shift = shift;
     const std::string cmd = "'" + o.game + "' --headless --scene '" + o.level + "' --save-dir '" +
                             (dir / "save").string() + "' --replay '" + scriptFile.string() + "' --dump '" +
                             dumpFile.string() + "' >/dev/null 2>&1";
-    Outcome out;
     out.failAt = horizon;
     if (std::system(cmd.c_str()) != 0) {
         out.failAt = 0;
@@ -222,6 +228,7 @@ std::vector<Action> readStart(const std::string& path, size_t slots) {
 int usage() {
     std::cerr << "usage: velk_replaysearch --level NAME --game VELKMOTO --out FILE [--seed N] [--jobs N]\n"
                  "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY] [--rider N]\n"
+                 "                         [--robust]\n"
                  "       velk_replaysearch --level NAME --game VELKMOTO --check REPLAY [--rider N]\n";
     return 2;
 }
@@ -244,6 +251,7 @@ int main(int argc, char** argv) {
         else if (a == "--start") o.start = next();
         else if (a == "--check") o.check = next();
         else if (a == "--rider") o.rider = std::stoi(next());
+        else if (a == "--robust") o.robust = true;
         else if (a == "--seed") o.seed = std::stoull(next());
         else if (a == "--jobs") o.jobs = std::max(1, std::stoi(next()));
         else if (a == "--candidates") o.candidates = std::max(1, std::stoi(next()));
@@ -265,7 +273,23 @@ int main(int argc, char** argv) {
     const fs::path work = fs::temp_directory_path() / ("velk_replaysearch_" + o.level + "_" + std::to_string(::getpid()));
     std::mt19937_64 rng(o.seed);
 
-    Outcome cur = ride(o, best, o.maxSeconds, work / "base");
+    // With --robust a finish counts only if it also finishes with every key a frame early and a frame late,
+    // so that a small change in the physics does not undo the replay.
+    // Candidates are then ridden with the nudge that failed, until one passes all three.
+    auto settle = [&](Outcome r) {
+        if (!r.done || !o.robust) return r;
+        Outcome plain;
+        for (double shift : {0.0, 1.0 / 60, -1.0 / 60}) {
+            Outcome n = ride(o, best, o.maxSeconds, work / "nudged", shift);
+            if (!n.done) {
+                if (shift != 0) n.why = "nudged " + n.why;
+                return n;
+            }
+            if (shift == 0) plain = n;
+        }
+        return plain;
+    };
+    Outcome cur = settle(ride(o, best, o.maxSeconds, work / "base"));
     int back = 12, misses = 0;
     for (int round = 0; round < o.rounds && !cur.done; ++round) {
         std::printf("round %d: %s at %.2f s, x %.1f (window %.2f s)\n", round, cur.why.c_str(), cur.failAt, cur.x,
@@ -304,7 +328,7 @@ int main(int argc, char** argv) {
         for (int j = 0; j < o.jobs; ++j)
             pool.emplace_back([&, j] {
                 for (size_t n; (n = nextJob++) < cands.size();)
-                    results[n] = ride(o, cands[n], horizon, work / ("job" + std::to_string(j)));
+                    results[n] = ride(o, cands[n], horizon, work / ("job" + std::to_string(j)), cur.shift);
             });
         for (auto& t : pool) t.join();
         size_t pick = 0;
@@ -314,7 +338,7 @@ int main(int argc, char** argv) {
         if (r.done || r.failAt > cur.failAt + 0.3) {
             best = cands[pick];
             // The candidate ran only to its horizon: ride it to the end for its real outcome.
-            cur = r.done ? r : ride(o, best, o.maxSeconds, work / "base");
+            cur = settle(r.done ? r : ride(o, best, o.maxSeconds, work / "base", cur.shift));
             back = 12;
             misses = 0;
         } else if (++misses % 3 == 0) {
@@ -328,9 +352,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Written without the search's dumps; the keys stay as they were past the finish.
-    char header[160];
-    std::snprintf(header, sizeof header, "# %s: finishes at %.2f s of the run; made by velk_replaysearch\n",
-                  o.level.c_str(), cur.doneAt);
+    char header[200];
+    std::snprintf(header, sizeof header,
+                  "# %s with \"PlayerIndex\" %d: finishes at %.2f s of the run; made by velk_replaysearch%s\n",
+                  o.level.c_str(), std::max(o.rider, 0), cur.doneAt, o.robust ? " --robust" : "");
     std::ofstream(o.out) << script(best, cur.doneAt + kQuitAfterDone, o.seed, 0, header);
     std::printf("finished %s at %.2f s; wrote %s\n", o.level.c_str(), cur.doneAt, o.out.c_str());
     fs::remove_all(work);
