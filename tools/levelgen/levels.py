@@ -1,7 +1,12 @@
-"""The first level of each world. Run from anywhere: python3 tools/levelgen/levels.py"""
+"""The first level of each world, the rider templates and the sound controllers.
+
+Run from anywhere: python3 tools/levelgen/levels.py. The JSON it writes under content/ is what the game
+loads. A change to a level's pieces or a rider's tuning can undo its replays: check them with
+velk_replaysearch --check, and search them again with --start REPLAY --robust where they no longer finish."""
 import sys
 
-from common import CONTENT, Course, mesh, obj, write_json
+import rider
+from common import CONTENT, Course, obj, write_json
 from scene import catch_all, common_objects, level_controller, start_point, write_sound_controllers
 
 
@@ -172,6 +177,7 @@ def water():
 
 
 def main():
+    rider.main()
     write_sound_controllers()
     airport()
     forest()

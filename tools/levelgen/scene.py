@@ -1,6 +1,6 @@
 """The parts every level scene shares: camera, light, input, the tutorial panel with the riding controls it
 shows, the sound-controller templates and the level controller."""
-from common import CONTENT, mesh, obj, ref, write_json
+from common import CONTENT, obj, ref, write_json
 
 RIDER_TEMPLATES = ["RiderBike1", "RiderBike2", "RiderBike3"]
 
