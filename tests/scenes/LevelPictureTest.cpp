@@ -83,7 +83,9 @@ TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         ASSERT_EQ(im.height(), h);
 
         Rgba8 top = im.pixel(w / 2, h - 3), bottom = im.pixel(w / 2, 3);
-        EXPECT_GT(luminance(top), 140) << "a light sky at the top";
+        // Blue sky or white cloud: light, and never redder than it is blue.
+        EXPECT_TRUE(luminance(top) > 110 && top.b >= top.r)
+            << "a light sky at the top, got " << int(top.r) << "," << int(top.g) << "," << int(top.b);
         EXPECT_TRUE(lv.isGround(bottom)) << lv.ground << " at the bottom, got " << int(bottom.r) << ","
                                          << int(bottom.g) << "," << int(bottom.b);
 

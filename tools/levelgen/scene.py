@@ -82,6 +82,10 @@ def ui():
     return [hud, tutorial]
 
 
+# Forest levels are dressed as jungle.
+SKIES = {"Airport": "AirportSky", "Forest": "JungleSky", "Water": "WaterSky"}
+
+
 def common_objects(world, sky, offset=(-3.0, 2.6, -12.0)):
     return [
         obj("Main Camera", tag="MainCamera", pos=(0, 3, -12), rot=(0, 34, 0), components=[
@@ -91,6 +95,8 @@ def common_objects(world, sky, offset=(-3.0, 2.6, -12.0)):
             {"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.1,
              "shadows": True}]),
         obj("InputController", components=[{"type": "InputController"}]),
+        obj("RenderSettings", components=[
+            {"type": "RenderSettings", "skybox": {"asset": SKIES[world]}}]),
     ] + ui()
 
 
