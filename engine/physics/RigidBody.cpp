@@ -253,7 +253,14 @@ void RigidBody::setAngularVelocity(const Vec3& w) {
 }
 
 Vec3 RigidBody::pointVelocity(const Vec3& p) const {
-    return fromBt(body_->getVelocityInLocalPoint(toBt(p) - body_->getCenterOfMassPosition()));
+    return fromBt(body_->getVelocityInLocalPoint(toBt(p - currentCenterOfMass())));
+}
+
+Vec3 RigidBody::currentCenterOfMass() const {
+    // A transform moved by game code reaches Bullet only before the next step; until then Bullet's centre
+    // is where the body was, and a force at a point would turn about that old place.
+    if (transform().version() != syncedVersion_) return worldCenterOfMass();
+    return fromBt(body_->getCenterOfMassPosition());
 }
 
 Vec3 RigidBody::position() const {
@@ -343,7 +350,7 @@ void RigidBody::addForce(const Vec3& f, ForceMode mode) {
 void RigidBody::addForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
     if (!takesMotion()) return;
     btVector3 v = toBt(f);
-    btVector3 rel = toBt(p) - body_->getCenterOfMassPosition();
+    btVector3 rel = toBt(p - currentCenterOfMass());
     switch (mode) {
         case ForceMode::Force:
             body_->applyForce(v, rel);

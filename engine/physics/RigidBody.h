@@ -138,6 +138,7 @@ class RigidBody : public Component {
     Vec3 comOffset_;  // centre of mass from the object's origin, along its axes, in world units
     Vec3 inertia_{0.1f, 0.1f, 0.1f};
     unsigned syncedVersion_ = ~0u;
+    Vec3 currentCenterOfMass() const;
     Vec3 lastVelocity_;  // before the current step, for contact reports
     int depth_ = 0;
 };

@@ -163,6 +163,21 @@ TEST_F(PhysicsBody, MovingTheTransformTeleportsTheBodyAndKeepsItsVelocity) {
     }
 }
 
+TEST_F(PhysicsBody, AForceAtTheCentreRightAfterATransformMoveDoesNotTurnTheBody) {
+    Object* o = box("Crate", {0, 10, 0}, {1, 1, 1}, 2);
+    RigidBody* b = bodyOf(o);
+    b->setUseGravity(false);
+    steps(2);
+    // Moved far by its transform, then pushed through its new centre before any step has run.
+    o->transform().setPosition({100, 10, 0});
+    b->addForceAtPosition({0, 50, 0}, b->worldCenterOfMass(), ForceMode::Impulse);
+    EXPECT_NEAR(b->pointVelocity(b->worldCenterOfMass() + Vec3{1, 0, 0}).y, 25, 1e-3)
+        << "the velocity at a point is taken about the new centre";
+    steps(1);
+    EXPECT_NEAR(b->velocity().y, 25, 1e-3);
+    EXPECT_NEAR(b->angularVelocity().z, 0, 1e-4) << "turned about the place it was moved from";
+}
+
 TEST_F(PhysicsBody, CentreOfMassSetAtRunTimeIsWhatTheBodyTurnsAbout) {
     Object* o = box("Hammer", {0, 5, 0}, {2, 0.2f, 0.2f}, 1);
     RigidBody* b = bodyOf(o);
