@@ -1,67 +1,17 @@
 // Runs the velkmoto executable headless, as a player's bot or a level author would.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
-#include <string>
-#include <vector>
+
+#include "tests/app/VelkmotoRun.h"
 
 namespace fs = std::filesystem;
+using velk_test::readAll;
+using velk_test::RunResult;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-    std::vector<nlohmann::json> dumps() const {
-        std::vector<nlohmann::json> d;
-        std::istringstream s(out);
-        std::string line;
-        while (std::getline(s, line))
-            if (!line.empty() && line[0] == '{') d.push_back(nlohmann::json::parse(line));
-        return d;
-    }
-};
-
-std::string readAll(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
-}
-
-class AppRunner : public testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("velk-runner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    fs::path write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p;
-    }
-    RunResult velkmoto(const std::string& args) {
-        fs::path errFile = dir / "stderr.txt";
-        std::string cmd = std::string(VELKMOTO_BINARY_DIR) + "/velkmoto " + args + " --save-dir '" +
-                          (dir / "save").string() + "' 2>'" + errFile.string() + "'";
-        RunResult r;
-        FILE* p = popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        int st = pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        r.err = readAll(errFile);
-        return r;
-    }
-    fs::path dir;
+class AppRunner : public velk_test::VelkmotoRun {
+  protected:
+    void SetUp() override { makeFolder("velk-runner-"); }
 };
 
 }  // namespace

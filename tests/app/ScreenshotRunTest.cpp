@@ -1,16 +1,10 @@
 // Pictures from whole runs of the velkmoto executable: the script's screenshot command and the
 // --screenshot flag, headless (offscreen, no X server) and, where xvfb-run exists, in a window.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/app/VelkmotoRun.h"
 #include "tests/engine/render/GlTestHarness.h"
 #include "tests/engine/render/RenderContent.h"
 
@@ -23,41 +17,14 @@ using engine::render::Rgba8;
 using engine::render::testing::distinctColours;
 using engine::render::testing::readPng;
 
-struct Outcome {
-    int status = -1;
-    std::string err;
-};
+using Outcome = velk_test::RunResult;
 
-class ScreenshotRun : public testing::Test {
+class ScreenshotRun : public velk_test::VelkmotoRun {
   protected:
     void SetUp() override {
         if (engine::render::testing::glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
-        dir = fs::path(testing::TempDir()) /
-              ("velk-shots-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        makeFolder("velk-shots-");
     }
-    fs::path write(const std::string& name, const std::string& text) {
-        fs::path p = dir / name;
-        std::ofstream(p) << text;
-        return p;
-    }
-    // `prefix` goes before the binary: environment settings or a wrapper such as xvfb-run.
-    Outcome velkmoto(const std::string& args, const std::string& prefix = "") {
-        fs::path errFile = dir / "stderr.txt";
-        std::string cmd = prefix + " " + std::string(VELKMOTO_BINARY_DIR) + "/velkmoto " + args +
-                          " --save-dir '" + (dir / "save").string() + "' >/dev/null 2>'" + errFile.string() +
-                          "'";
-        Outcome r;
-        int st = std::system(cmd.c_str());
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        std::ifstream f(errFile);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        r.err = ss.str();
-        return r;
-    }
-    fs::path dir;
 };
 
 TEST_F(ScreenshotRun, TheScriptCommandWritesAPictureOfTheSizeAskedHeadless) {
