@@ -1,6 +1,7 @@
 #include "engine/platform/ContentSettings.h"
 
 #include <fstream>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -32,10 +33,10 @@ std::optional<ContentSettings> ContentSettings::load(const std::filesystem::path
         out = it->get<std::string>();
         return true;
     };
-    for (const char* key : {"productName", "identifier", "adGameId"}) {
-        std::string& out = key[0] == 'p' ? s.productName : key[0] == 'i' ? s.identifier : s.adGameId;
-        if (!text(key, out)) return fail(std::string("'") + key + "' must be a non-empty text");
-    }
+    const std::pair<const char*, std::string*> texts[] = {
+        {"productName", &s.productName}, {"identifier", &s.identifier}, {"adGameId", &s.adGameId}};
+    for (auto [key, out] : texts)
+        if (!text(key, *out)) return fail(std::string("'") + key + "' must be a non-empty text");
     if (auto it = j.find("links"); it != j.end()) {
         if (!it->is_object()) return fail("'links' must be an object of texts");
         for (auto& [name, value] : it->items()) {

@@ -31,4 +31,7 @@ class GlTextureCache {
     std::unordered_map<std::uint64_t, Entry> entries_;
 };
 
+// A one-pixel texture of one colour, for draws that sample a texture they do not have.
+GLuint makeSolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+
 }  // namespace engine::render

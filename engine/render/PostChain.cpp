@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/GlTextureCache.h"
 #include "engine/render/shaders/ShaderSources.h"
 
 namespace engine::render {
@@ -38,14 +39,7 @@ std::unique_ptr<PostChain> PostChain::create(bool es, std::string* error) {
     c->composite_ = build(shaders::postCompositeProgram(), es, error);
     if (!c->downsample_ || !c->blur_ || !c->composite_) return nullptr;
     glGenVertexArrays(1, &c->vao_);
-    const std::uint8_t black[4] = {0, 0, 0, 255};
-    glGenTextures(1, &c->black_);
-    glBindTexture(GL_TEXTURE_2D, c->black_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    c->black_ = makeSolidTexture(0, 0, 0, 255);
     return c;
 }
 

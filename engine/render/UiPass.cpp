@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/render/GlTextureCache.h"
 #include "engine/render/shaders/ShaderSources.h"
 
 namespace engine::render {
@@ -88,14 +89,7 @@ std::unique_ptr<UiPass> UiPass::create(bool es, std::string* error) {
                           reinterpret_cast<void*>(offsetof(Vertex, fillMethod)));
     glBindVertexArray(0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &ui->white_);
-    glBindTexture(GL_TEXTURE_2D, ui->white_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ui->white_ = makeSolidTexture(255, 255, 255, 255);
     return ui;
 }
 

@@ -7,7 +7,7 @@ namespace game {
 
 class ProductName {
   public:
-    // "productName" of contentDir/settings.json; when the file or the key is missing or unreadable, a
+    // "productName" of contentDir/settings.json; when the file is missing or unreadable, a
     // warning and the engine's built-in product name.
     static std::string fromSettings(const std::filesystem::path& contentDir);
 };

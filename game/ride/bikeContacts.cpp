@@ -130,27 +130,19 @@ void bikeController::RespawnAtCheckPoint() {
         ChildRigidBody.emplace_back(b);
         b->setVelocity({});
     }
-    engine::RigidBody* body = bikeRigidBody.get();
-    if (body) body->setVelocity({});
-    for (int i = 0; i < 2; ++i) {
-        horizontal = 0;
-        Vertical = 0;
-        if (engine::WheelCollider* w = wheel(i)) {
-            w->motorTorque = 0;
-            w->brakeTorque = body ? body->mass() * kRespawnBrakePerMass : 0;
-        }
-    }
+    horizontal = 0;
+    Vertical = 0;
+    holdStill();
 }
 
 void bikeController::holdStill() {
     engine::RigidBody* body = bikeRigidBody.get();
-    if (!body) return;
-    body->setVelocity({});
+    if (body) body->setVelocity({});
     // Spinning wheels would push the stopped body on again.
     for (int i = 0; i < 2; ++i)
         if (engine::WheelCollider* w = wheel(i)) {
             w->motorTorque = 0;
-            w->brakeTorque = body->mass() * kRespawnBrakePerMass;
+            w->brakeTorque = body ? body->mass() * kRespawnBrakePerMass : 0;
         }
 }
 

@@ -81,7 +81,7 @@ class bikeController : public Velk {
     void definiteSpeedChanges();
     void WheelVisuals();
     void RespawnAtCheckPoint();
-    // Stops the body and holds both wheels with the brakes: the end of a finished ride.
+    // Stops the body and holds both wheels with the brakes: after a respawn and at the end of a ride.
     void holdStill();
     void ReStartLevel() {}
 
