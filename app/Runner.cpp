@@ -27,7 +27,8 @@ namespace {
 constexpr double kIdleAfterLastCommand = 60.0;
 }  // namespace
 
-Runner::Runner(engine::Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
+Runner::Runner(engine::Options options, std::string argv0)
+    : options_(std::move(options)), argv0_(std::move(argv0)) {}
 
 Runner::~Runner() {
     // Systems hold pointers into the engine's world: tear them down first.
@@ -58,7 +59,9 @@ bool Runner::setUp(std::string& error, int& status) {
     engine::log::openFile(saveDir / "velkmoto.log");
     engine::setPrefs(engine::Prefs::open(saveDir));
 
-    const std::string* scriptPath = options_.replay ? &*options_.replay : options_.script ? &*options_.script : nullptr;
+    const std::string* scriptPath = options_.replay   ? &*options_.replay
+                                    : options_.script ? &*options_.script
+                                                      : nullptr;
     if (scriptPath) {
         if (!engine::AutomationScript::load(*scriptPath, script_, error)) {
             status = 2;
@@ -67,9 +70,14 @@ bool Runner::setUp(std::string& error, int& status) {
         haveScript_ = true;
     }
     // A replay runs with the seed and frame rate it was recorded with.
-    if (options_.replay && script_.seed) seed_ = *script_.seed;
-    else if (options_.seed) seed_ = *options_.seed;
-    else seed_ = options_.headless ? 0x5eedULL : static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (options_.replay && script_.seed)
+        seed_ = *script_.seed;
+    else if (options_.seed)
+        seed_ = *options_.seed;
+    else
+        seed_ = options_.headless ? 0x5eedULL
+                                  : static_cast<unsigned long long>(
+                                        std::chrono::steady_clock::now().time_since_epoch().count());
     if (options_.replay && script_.fps) options_.fps = *script_.fps;
     engine::random().seed(seed_);
     if (options_.record) {
@@ -187,20 +195,30 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
     engine::Input* input = engine_->world().service<engine::Input>();
     switch (c.kind) {
         case ScriptCommand::KeyDown:
-            if (!input->pressKey(c.arg)) engine::log::warning("script:" + std::to_string(c.line) + ": unknown key '" + c.arg + "'");
+            if (!input->pressKey(c.arg))
+                engine::log::warning("script:" + std::to_string(c.line) + ": unknown key '" + c.arg + "'");
             break;
-        case ScriptCommand::KeyUp: input->releaseKey(c.arg); break;
+        case ScriptCommand::KeyUp:
+            input->releaseKey(c.arg);
+            break;
         case ScriptCommand::Tap:
             input->pointerDownAt(c.x, c.y);
             input->pointerUpAt(c.x, c.y);
             break;
-        case ScriptCommand::PointerDown: input->pointerDownAt(c.x, c.y); break;
-        case ScriptCommand::PointerMove: input->pointerMoveTo(c.x, c.y); break;
-        case ScriptCommand::PointerUp: input->pointerUpAt(c.x, c.y); break;
+        case ScriptCommand::PointerDown:
+            input->pointerDownAt(c.x, c.y);
+            break;
+        case ScriptCommand::PointerMove:
+            input->pointerMoveTo(c.x, c.y);
+            break;
+        case ScriptCommand::PointerUp:
+            input->pointerUpAt(c.x, c.y);
+            break;
         case ScriptCommand::Click: {
             engine::Vec2 centre;
             if (!systems_->findClickTarget(*engine_, c.arg, centre)) {
-                std::string msg = "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
+                std::string msg =
+                    "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
                 engine::log::error(msg);
                 std::cerr << "velkmoto: " << msg << "\n";
                 status_ = 1;
@@ -210,9 +228,15 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
             input->pointerUpAt(centre.x, centre.y);
             break;
         }
-        case ScriptCommand::Ad: systems_->answerAdvert(*engine_, c.arg); break;
-        case ScriptCommand::Dump: writeDump(); break;
-        case ScriptCommand::Screenshot: systems_->requestScreenshot(c.arg); break;
+        case ScriptCommand::Ad:
+            systems_->answerAdvert(*engine_, c.arg);
+            break;
+        case ScriptCommand::Dump:
+            writeDump();
+            break;
+        case ScriptCommand::Screenshot:
+            systems_->requestScreenshot(c.arg);
+            break;
         case ScriptCommand::Quit:
             record(c, now);
             return false;

@@ -20,14 +20,14 @@ namespace velk {
 class Systems;
 
 class Runner {
-public:
+  public:
     Runner(engine::Options options, std::string argv0);
     ~Runner();
     // The process exit status: 0 done, 1 a run-time failure (a scene that does not load, no OpenGL
     // where a picture was asked for), 2 a bad script.
     int run();
 
-private:
+  private:
     bool setUp(std::string& error, int& status);
     std::string findContentDir() const;
     bool loadFirstScene(std::string& error);

@@ -14,11 +14,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StateDump.h"
 #include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiGraphic.h"
@@ -126,7 +126,8 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     engine.addSystem(p_->physics.get());
     engine.addSystem(p_->events.get());
     // A headless run whose game code asks for a picture (a screenshot key in a script) opens one then.
-    p_->render = std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir, options.headless);
+    p_->render =
+        std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir, options.headless);
     if (!p_->render->ready(&error)) return false;
     engine.addSystem(p_->render.get());
 
@@ -153,7 +154,8 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     return true;
 }
 
-bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::string>& scene, std::string& error) {
+bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::string>& scene,
+                             std::string& error) {
     (void)engine;
     auto& sm = *p_->scenes;
     if (!sm.lastError().empty()) {
@@ -214,7 +216,8 @@ bool Systems::screenshotNow(engine::Engine& engine, const std::string& path, std
     return true;
 }
 
-void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function<void(engine::ScriptCommand)>& record) {
+void Systems::pumpWindow(engine::Engine& engine, bool& quit,
+                         const std::function<void(engine::ScriptCommand)>& record) {
     if (!p_->window) return;
     engine::Input& input = *engine.world().service<engine::Input>();
     p_->window->pumpEvents([&](const SDL_Event& e) {
@@ -227,7 +230,8 @@ void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function
             engine::Screen::setSize(size.width, size.height);
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) p_->window->toggleFullscreen();
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+            p_->window->toggleFullscreen();
         int h = engine::Screen::height();
         input.feedSdlEvent(e, engine::Screen::width(), h);
         if (!record) return;
@@ -238,7 +242,8 @@ void Systems::pumpWindow(engine::Engine& engine, bool& quit, const std::function
             c.kind = e.type == SDL_KEYDOWN ? engine::ScriptCommand::KeyDown : engine::ScriptCommand::KeyUp;
             c.arg = std::string(engine::keyName(k));
             record(c);
-        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
+        } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                   e.type == SDL_MOUSEMOTION) {
             if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) return;
             if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) return;
             int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;

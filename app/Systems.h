@@ -22,7 +22,7 @@ class Window;
 namespace velk {
 
 class Systems {
-public:
+  public:
     Systems();
     ~Systems();
     // Creates the systems, and the window or offscreen context when one is needed. False with the reason
@@ -46,7 +46,7 @@ public:
     void pumpWindow(engine::Engine& engine, bool& quit,
                     const std::function<void(engine::ScriptCommand)>& record);
 
-private:
+  private:
     struct Parts;
     std::unique_ptr<Parts> p_;
 };

@@ -26,7 +26,8 @@ void levelSecond(benchmark::State& state, const char* level) {
     engine::log::setStderr(false);
     engine::setPrefs(engine::Prefs::inMemory());
     // The build synthesises the clips next to the executables.
-    engine::AudioClip::setSearchPaths({fs::read_symlink("/proc/self/exe").parent_path() / "content" / "sounds"});
+    engine::AudioClip::setSearchPaths(
+        {fs::read_symlink("/proc/self/exe").parent_path() / "content" / "sounds"});
     engine::Engine eng;
     engine::World& world = eng.world();
     engine::InputSystem input(world);
@@ -62,7 +63,8 @@ void levelSecond(benchmark::State& state, const char* level) {
         state.ResumeTiming();
     }
     // Seconds of game per second of wall clock: the run's speed as a multiple of real time.
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["metres"] = ridden;  // how far the bike rode in the measured second
     world.clearScene();
     engine::setPrefs(nullptr);

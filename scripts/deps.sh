@@ -6,7 +6,7 @@ VELK_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libgl1-mesa-dev libgl1-mesa-dri libepoxy-dev libstb-dev
   libbullet-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sox glslang-tools
+  xvfb xauth sox glslang-tools clang-format
 )
 
 velk_install_deps() {

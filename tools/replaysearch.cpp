@@ -16,6 +16,8 @@
 // accident (a "Hit" in the log, the "none" state of a fall) or a stall, and tries random changes to the slots
 // before it; the change that gets furthest is kept. A fresh save directory per run means the tutorial asks
 // for its two taps, which every input starts with.
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -31,8 +33,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/prefs/Prefs.h"
 
@@ -130,7 +130,8 @@ std::string script(const std::vector<Action>& a, double until, unsigned long lon
     return s.str();
 }
 
-Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, const fs::path& dir, double shift = 0) {
+Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, const fs::path& dir,
+             double shift = 0) {
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     if (o.rider >= 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", o.rider);
@@ -215,8 +216,10 @@ std::vector<Action> readStart(const std::string& path, size_t slots) {
         const double t = kRideStart + static_cast<double>(i) * kSlot;
         for (; e < evs.size() && evs[e].t <= t + 1e-9; ++e) {
             const int v = evs[e].down ? 1 : 0;
-            if (evs[e].key == "UpArrow") held.throttle = evs[e].down ? 1 : (held.throttle == 1 ? 0 : held.throttle);
-            if (evs[e].key == "DownArrow") held.throttle = evs[e].down ? -1 : (held.throttle == -1 ? 0 : held.throttle);
+            if (evs[e].key == "UpArrow")
+                held.throttle = evs[e].down ? 1 : (held.throttle == 1 ? 0 : held.throttle);
+            if (evs[e].key == "DownArrow")
+                held.throttle = evs[e].down ? -1 : (held.throttle == -1 ? 0 : held.throttle);
             if (evs[e].key == "RightArrow") held.lean = v ? 1 : (held.lean == 1 ? 0 : held.lean);
             if (evs[e].key == "LeftArrow") held.lean = v ? -1 : (held.lean == -1 ? 0 : held.lean);
         }
@@ -227,7 +230,8 @@ std::vector<Action> readStart(const std::string& path, size_t slots) {
 
 int usage() {
     std::cerr << "usage: velk_replaysearch --level NAME --game VELKMOTO --out FILE [--seed N] [--jobs N]\n"
-                 "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY] [--rider N]\n"
+                 "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY] "
+                 "[--rider N]\n"
                  "                         [--robust]\n"
                  "       velk_replaysearch --level NAME --game VELKMOTO --check REPLAY [--rider N]\n";
     return 2;
@@ -245,32 +249,50 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--level") o.level = next();
-        else if (a == "--game") o.game = next();
-        else if (a == "--out") o.out = next();
-        else if (a == "--start") o.start = next();
-        else if (a == "--check") o.check = next();
-        else if (a == "--rider") o.rider = std::stoi(next());
-        else if (a == "--robust") o.robust = true;
-        else if (a == "--seed") o.seed = std::stoull(next());
-        else if (a == "--jobs") o.jobs = std::max(1, std::stoi(next()));
-        else if (a == "--candidates") o.candidates = std::max(1, std::stoi(next()));
-        else if (a == "--max-seconds") o.maxSeconds = std::stod(next());
-        else if (a == "--rounds") o.rounds = std::stoi(next());
-        else return usage();
+        if (a == "--level")
+            o.level = next();
+        else if (a == "--game")
+            o.game = next();
+        else if (a == "--out")
+            o.out = next();
+        else if (a == "--start")
+            o.start = next();
+        else if (a == "--check")
+            o.check = next();
+        else if (a == "--rider")
+            o.rider = std::stoi(next());
+        else if (a == "--robust")
+            o.robust = true;
+        else if (a == "--seed")
+            o.seed = std::stoull(next());
+        else if (a == "--jobs")
+            o.jobs = std::max(1, std::stoi(next()));
+        else if (a == "--candidates")
+            o.candidates = std::max(1, std::stoi(next()));
+        else if (a == "--max-seconds")
+            o.maxSeconds = std::stod(next());
+        else if (a == "--rounds")
+            o.rounds = std::stoi(next());
+        else
+            return usage();
     }
     if (o.level.empty() || o.game.empty() || (o.out.empty() && o.check.empty())) return usage();
 
     const size_t slots = static_cast<size_t>(o.maxSeconds / kSlot);
     if (!o.check.empty()) {
-        const Outcome r = ride(o, readStart(o.check, slots), o.maxSeconds,
-                               fs::temp_directory_path() / ("velk_replaycheck_" + std::to_string(::getpid())));
-        if (r.done) std::printf("%s: finishes at %.2f s\n", o.level.c_str(), r.doneAt);
-        else std::printf("%s: %s at %.2f s, x %.1f\n", o.level.c_str(), r.why.c_str(), r.failAt, r.x);
+        const Outcome r =
+            ride(o, readStart(o.check, slots), o.maxSeconds,
+                 fs::temp_directory_path() / ("velk_replaycheck_" + std::to_string(::getpid())));
+        if (r.done)
+            std::printf("%s: finishes at %.2f s\n", o.level.c_str(), r.doneAt);
+        else
+            std::printf("%s: %s at %.2f s, x %.1f\n", o.level.c_str(), r.why.c_str(), r.failAt, r.x);
         return r.done ? 0 : 1;
     }
-    std::vector<Action> best = o.start.empty() ? std::vector<Action>(slots, Action{1, 0}) : readStart(o.start, slots);
-    const fs::path work = fs::temp_directory_path() / ("velk_replaysearch_" + o.level + "_" + std::to_string(::getpid()));
+    std::vector<Action> best =
+        o.start.empty() ? std::vector<Action>(slots, Action{1, 0}) : readStart(o.start, slots);
+    const fs::path work =
+        fs::temp_directory_path() / ("velk_replaysearch_" + o.level + "_" + std::to_string(::getpid()));
     std::mt19937_64 rng(o.seed);
 
     // With --robust a finish counts only if it also finishes with every key a frame early and a frame late,
@@ -292,11 +314,12 @@ int main(int argc, char** argv) {
     Outcome cur = settle(ride(o, best, o.maxSeconds, work / "base"));
     int back = 12, misses = 0;
     for (int round = 0; round < o.rounds && !cur.done; ++round) {
-        std::printf("round %d: %s at %.2f s, x %.1f (window %.2f s)\n", round, cur.why.c_str(), cur.failAt, cur.x,
-                    back * kSlot);
+        std::printf("round %d: %s at %.2f s, x %.1f (window %.2f s)\n", round, cur.why.c_str(), cur.failAt,
+                    cur.x, back * kSlot);
         std::fflush(stdout);
         const int failSlot = static_cast<int>((cur.failAt - kRideStart) / kSlot);
-        const int lo = std::max(0, failSlot - back), hi = std::min<int>(static_cast<int>(slots) - 1, failSlot + 1);
+        const int lo = std::max(0, failSlot - back),
+                  hi = std::min<int>(static_cast<int>(slots) - 1, failSlot + 1);
         std::vector<std::vector<Action>> cands(o.candidates, best);
         for (auto& c : cands) {
             std::uniform_int_distribution<int> kind(0, 2), at(lo, hi);
@@ -316,8 +339,10 @@ int main(int argc, char** argv) {
                 if (a > b) std::swap(a, b);
                 const Action act = randomAction();
                 for (int i = a; i <= b; ++i) {
-                    if (k == 1) c[i].throttle = act.throttle;
-                    else c[i].lean = act.lean;
+                    if (k == 1)
+                        c[i].throttle = act.throttle;
+                    else
+                        c[i].lean = act.lean;
                 }
             }
         }
@@ -346,16 +371,18 @@ int main(int argc, char** argv) {
         }
     }
     if (!cur.done) {
-        std::fprintf(stderr, "velk_replaysearch: no finishing input found for %s (best: %s at %.2f s, x %.1f)\n",
+        std::fprintf(stderr,
+                     "velk_replaysearch: no finishing input found for %s (best: %s at %.2f s, x %.1f)\n",
                      o.level.c_str(), cur.why.c_str(), cur.failAt, cur.x);
         fs::remove_all(work);
         return 1;
     }
     // Written without the search's dumps; the keys stay as they were past the finish.
     char header[200];
-    std::snprintf(header, sizeof header,
-                  "# %s with \"PlayerIndex\" %d: finishes at %.2f s of the run; made by velk_replaysearch%s\n",
-                  o.level.c_str(), std::max(o.rider, 0), cur.doneAt, o.robust ? " --robust" : "");
+    std::snprintf(
+        header, sizeof header,
+        "# %s with \"PlayerIndex\" %d: finishes at %.2f s of the run; made by velk_replaysearch%s\n",
+        o.level.c_str(), std::max(o.rider, 0), cur.doneAt, o.robust ? " --robust" : "");
     std::ofstream(o.out) << script(best, cur.doneAt + kQuitAfterDone, o.seed, 0, header);
     std::printf("finished %s at %.2f s; wrote %s\n", o.level.c_str(), cur.doneAt, o.out.c_str());
     fs::remove_all(work);

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-const Time& Behaviour::time() const { return world().time(); }
+const Time& Behaviour::time() const {
+    return world().time();
+}
 
 void Behaviour::invoke(const std::string& op, float delay) {
     auto& t = world().time();
@@ -16,9 +18,15 @@ void Behaviour::invokeRepeating(const std::string& op, float delay, float period
     world().scheduler().invoke(*this, op, t.time + delay, period, false);
 }
 
-void Behaviour::cancelInvoke(const std::string& op) { world().scheduler().cancel(*this, op); }
-void Behaviour::cancelInvoke() { world().scheduler().cancel(*this, ""); }
-bool Behaviour::isInvoking(const std::string& op) const { return world().scheduler().isInvoking(*this, op); }
+void Behaviour::cancelInvoke(const std::string& op) {
+    world().scheduler().cancel(*this, op);
+}
+void Behaviour::cancelInvoke() {
+    world().scheduler().cancel(*this, "");
+}
+bool Behaviour::isInvoking(const std::string& op) const {
+    return world().scheduler().isInvoking(*this, op);
+}
 
 void Behaviour::schedule(std::function<void()> fn, float delay, bool realTime) {
     auto& t = world().time();
@@ -29,7 +37,11 @@ RoutineId Behaviour::startRoutine(Routine routine) {
     return world().scheduler().start(*this, std::move(routine), world().time());
 }
 
-void Behaviour::stopRoutine(RoutineId id) { world().scheduler().stop(id); }
-void Behaviour::stopAllRoutines() { world().scheduler().stopRoutines(*this); }
+void Behaviour::stopRoutine(RoutineId id) {
+    world().scheduler().stop(id);
+}
+void Behaviour::stopAllRoutines() {
+    world().scheduler().stopRoutines(*this);
+}
 
 }  // namespace engine

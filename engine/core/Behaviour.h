@@ -15,7 +15,7 @@ struct Time;
 
 // A component with the per-frame hooks. The engine calls them in the frame order that Engine::frame states.
 class Behaviour : public Component {
-public:
+  public:
     // First frame: once, before the first physics step or frame hook of this behaviour.
     virtual void onStart() {}
     virtual void onFixedUpdate() {}
@@ -52,7 +52,7 @@ public:
 
     bool started() const { return started_; }
 
-private:
+  private:
     friend class World;
     friend class Engine;
     bool started_ = false;

@@ -6,10 +6,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
-const std::string& Component::name() const { return object_->name(); }
-const TypeInfo* Component::typeInfo() const { return Registry::instance().typeOf(*this); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+World& Component::world() const {
+    return object_->world();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
+const TypeInfo* Component::typeInfo() const {
+    return Registry::instance().typeOf(*this);
+}
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "Component";
@@ -25,8 +33,10 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!object_ || !object_->world().isLive() || destroyed_) return;
-    if (on) object_->world().enableComponent(this);
-    else object_->world().disableComponent(this);
+    if (on)
+        object_->world().enableComponent(this);
+    else
+        object_->world().disableComponent(this);
 }
 
 }  // namespace engine

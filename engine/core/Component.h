@@ -12,7 +12,7 @@ struct TypeInfo;
 
 // Something attached to an object. Lifecycle: creation, activation, deactivation, destruction.
 class Component : public Trackable {
-public:
+  public:
     Component() = default;
     virtual ~Component() = default;
 
@@ -41,7 +41,7 @@ public:
     // Called after a copy's fields were set (before its hooks), so a copy can rebuild run-time state.
     virtual void onFieldsCopied() {}
 
-private:
+  private:
     friend class Object;
     friend class World;
     Object* object_ = nullptr;

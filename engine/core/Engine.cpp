@@ -6,7 +6,9 @@ namespace engine {
 
 Engine::Engine() : world_(std::make_unique<World>(true)) {}
 
-void Engine::removeSystem(FrameSystem* s) { std::erase(systems_, s); }
+void Engine::removeSystem(FrameSystem* s) {
+    std::erase(systems_, s);
+}
 
 void Engine::runStarts() {
     auto& bs = world_->behaviours();

@@ -9,7 +9,7 @@ namespace engine {
 
 // The main loop. A test steps it frame by frame with a given real frame time.
 class Engine {
-public:
+  public:
     Engine();
     World& world() { return *world_; }
     // Systems are called in the order they were added within each phase.
@@ -24,7 +24,7 @@ public:
     // Restarts the scene clock (a scene was loaded).
     void resetSceneClock() { world_->time().timeSinceLevelLoad = 0; }
 
-private:
+  private:
     void runStarts();
     std::unique_ptr<World> world_;
     std::vector<FrameSystem*> systems_;

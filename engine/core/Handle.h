@@ -7,7 +7,7 @@ namespace engine {
 
 // Base of everything a handle can point at: owns the liveness token that handles watch.
 class Trackable {
-public:
+  public:
     Trackable() : token_(std::make_shared<char>(0)) {}
     Trackable(const Trackable&) : token_(std::make_shared<char>(0)) {}
     Trackable& operator=(const Trackable&) { return *this; }
@@ -15,17 +15,17 @@ public:
     bool isAlive() const { return token_ != nullptr; }
     const std::shared_ptr<char>& lifeToken() const { return token_; }
 
-protected:
+  protected:
     // Called when the target is destroyed (its memory may live a little longer).
     void expireHandles() { token_.reset(); }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* p) : ptr_(p) {
@@ -47,7 +47,7 @@ public:
         token_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;
 };

@@ -18,9 +18,15 @@ struct LogLine {
 namespace log {
 
 void write(LogLevel level, std::string_view text);
-inline void info(std::string_view text) { write(LogLevel::Info, text); }
-inline void warning(std::string_view text) { write(LogLevel::Warning, text); }
-inline void error(std::string_view text) { write(LogLevel::Error, text); }
+inline void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+inline void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+inline void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 
 // Also append every line to this file (the save directory's velkmoto.log); an empty path closes it.
 bool openFile(const std::filesystem::path& path);
@@ -35,7 +41,7 @@ void removeSink(int id);
 
 // Collects the lines written during its lifetime; tests assert on them.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -45,7 +51,7 @@ public:
     int count(std::string_view fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     int id_;
     std::vector<LogLine> lines_;
 };

@@ -14,7 +14,7 @@ class World;
 // An object in a world: name, tag, active flag, a transform and ordered components.
 // Objects are owned by their world; refer to them through Handle<Object>.
 class Object : public Trackable {
-public:
+  public:
     Object(World& world, std::string name);
     ~Object() override;
     Object(const Object&) = delete;
@@ -89,7 +89,7 @@ public:
     // Set when the object's destruction has been requested or done.
     bool isDestroyed() const { return destroyed_; }
 
-private:
+  private:
     friend class World;
     friend class Component;
     friend class Transform;

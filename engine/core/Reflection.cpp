@@ -6,26 +6,43 @@ namespace engine {
 
 const char* fieldKindName(FieldKind k) {
     switch (k) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Vec2: return "vec2";
-        case FieldKind::Vec3: return "vec3";
-        case FieldKind::Quat: return "rotation";
-        case FieldKind::Color: return "color";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::ObjectRef: return "object";
-        case FieldKind::ComponentRef: return "component";
-        case FieldKind::Asset: return "asset";
-        case FieldKind::List: return "list";
-        case FieldKind::Record: return "record";
-        case FieldKind::Any: return "any";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vec2:
+            return "vec2";
+        case FieldKind::Vec3:
+            return "vec3";
+        case FieldKind::Quat:
+            return "rotation";
+        case FieldKind::Color:
+            return "color";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::ObjectRef:
+            return "object";
+        case FieldKind::ComponentRef:
+            return "component";
+        case FieldKind::Asset:
+            return "asset";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Record:
+            return "record";
+        case FieldKind::Any:
+            return "any";
     }
     return "?";
 }
 
-const std::vector<std::string>* FieldType::enumNames() const { return Registry::instance().enumNames(refType); }
+const std::vector<std::string>* FieldType::enumNames() const {
+    return Registry::instance().enumNames(refType);
+}
 
 const TypeInfo* TypeInfo::base() const {
     if (baseType == std::type_index(typeid(void))) return nullptr;
@@ -82,7 +99,9 @@ const TypeInfo* Registry::find(std::type_index t) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeInfo* Registry::typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+const TypeInfo* Registry::typeOf(const Component& c) const {
+    return find(std::type_index(typeid(c)));
+}
 
 std::vector<const TypeInfo*> Registry::all() const {
     std::vector<const TypeInfo*> out;

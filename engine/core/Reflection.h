@@ -17,7 +17,23 @@ class Component;
 struct TypeInfo;
 
 // Any: a loosely typed Value (a scene-bound callback's argument): none, true/false, a number, a text, ...
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Quat, Color, Enum, ObjectRef, ComponentRef, Asset, List, Record, Any };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Quat,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    List,
+    Record,
+    Any
+};
 
 const char* fieldKindName(FieldKind k);
 
@@ -26,7 +42,7 @@ struct FieldType {
     FieldType(FieldKind k = FieldKind::Int) : kind(k) {}
     FieldKind kind;
     std::type_index refType = typeid(void);  // Enum type, ComponentRef target, Asset type, Record type
-    std::string refTypeName;                              // its registered name
+    std::string refTypeName;                 // its registered name
     std::shared_ptr<FieldType> element;      // List
     const std::vector<std::string>* enumNames() const;
 };
@@ -50,7 +66,7 @@ struct TypeInfo {
     std::type_index type = typeid(void);
     std::type_index baseType = typeid(void);
     const TypeInfo* base() const;
-    std::function<std::unique_ptr<Component>()> create;  // null for abstract types and records
+    std::function<std::unique_ptr<Component>()> create;   // null for abstract types and records
     std::function<std::shared_ptr<void>()> createRecord;  // records only
     std::vector<FieldInfo> ownFields;
     std::vector<OpInfo> ownOps;
@@ -64,7 +80,7 @@ struct TypeInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& instance();
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(std::type_index t) const;
@@ -82,7 +98,7 @@ public:
     void addEnum(std::type_index t, std::vector<std::string> names) { enums_[t] = std::move(names); }
     const std::vector<std::string>* enumNames(std::type_index t) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, std::vector<std::string>> enums_;
@@ -119,18 +135,18 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     }
 };
 
-#define VELK_SIMPLE_TRAIT(CppType, Kind, Expected)                                \
-    template <>                                                                   \
-    struct FieldTraits<CppType> {                                                 \
-        static FieldType type() { return FieldType{FieldKind::Kind}; }            \
-        static Value get(const CppType& v) { return Value(v); }                   \
-        static std::string set(CppType& out, const Value& v) {                    \
-            if (auto* p = v.as<CppType>()) {                                      \
-                out = *p;                                                         \
-                return {};                                                        \
-            }                                                                     \
-            return "expected " Expected;                                          \
-        }                                                                         \
+#define VELK_SIMPLE_TRAIT(CppType, Kind, Expected)                     \
+    template <>                                                        \
+    struct FieldTraits<CppType> {                                      \
+        static FieldType type() { return FieldType{FieldKind::Kind}; } \
+        static Value get(const CppType& v) { return Value(v); }        \
+        static std::string set(CppType& out, const Value& v) {         \
+            if (auto* p = v.as<CppType>()) {                           \
+                out = *p;                                              \
+                return {};                                             \
+            }                                                          \
+            return "expected " Expected;                               \
+        }                                                              \
     };
 VELK_SIMPLE_TRAIT(bool, Bool, "true or false")
 VELK_SIMPLE_TRAIT(std::string, String, "a text")
@@ -290,8 +306,10 @@ struct FieldTraits<T, std::enable_if_t<IsRecord<T>::value>> {
 template <class A>
 bool opArg(const Value& v, A& out) {
     using D = std::decay_t<A>;
-    if constexpr (std::is_same_v<D, int>) return v.toInt(out);
-    else if constexpr (std::is_same_v<D, float>) return v.toFloat(out);
+    if constexpr (std::is_same_v<D, int>)
+        return v.toInt(out);
+    else if constexpr (std::is_same_v<D, float>)
+        return v.toFloat(out);
     else if constexpr (std::is_same_v<D, bool>) {
         if (auto* b = v.as<bool>()) return out = *b, true;
         int i;
@@ -307,7 +325,7 @@ bool opArg(const Value& v, A& out) {
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class M>
@@ -316,7 +334,9 @@ public:
         f.name = name;
         f.type = FieldTraits<M>::type();
         f.get = [member](const void* o) { return FieldTraits<M>::get(static_cast<const T*>(o)->*member); };
-        f.set = [member](void* o, const Value& v) { return FieldTraits<M>::set(static_cast<T*>(o)->*member, v); };
+        f.set = [member](void* o, const Value& v) {
+            return FieldTraits<M>::set(static_cast<T*>(o)->*member, v);
+        };
         info_.ownFields.push_back(std::move(f));
         return *this;
     }
@@ -327,7 +347,9 @@ public:
         FieldInfo f;
         f.name = name;
         f.type = FieldTraits<std::decay_t<M>>::type();
-        f.get = [getter](const void* o) { return FieldTraits<std::decay_t<M>>::get((static_cast<const T*>(o)->*getter)()); };
+        f.get = [getter](const void* o) {
+            return FieldTraits<std::decay_t<M>>::get((static_cast<const T*>(o)->*getter)());
+        };
         f.set = [setter](void* o, const Value& v) {
             std::decay_t<M> tmp{};
             std::string e = FieldTraits<std::decay_t<M>>::set(tmp, v);
@@ -352,7 +374,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
@@ -395,10 +417,10 @@ bool registerEnum(std::vector<std::string> names) {
 #define VELK_CAT(a, b) VELK_CAT2(a, b)
 
 // Registers a component type and its fields: VELK_REFLECT(MyBehaviour, engine::Behaviour) { t.field(...); }
-#define VELK_REFLECT(Type, Base)                                                                       \
-    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);                         \
-    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) =                \
-        ::engine::registerType<Type, Base>(#Type, &VELK_CAT(velkReflect_, Type));                     \
+#define VELK_REFLECT(Type, Base)                                                        \
+    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);          \
+    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) = \
+        ::engine::registerType<Type, Base>(#Type, &VELK_CAT(velkReflect_, Type));       \
     static void VELK_CAT(velkReflect_, Type)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
 // Declares (in a header, at namespace scope of engine's traits) that a struct is a serialisable record.
@@ -406,10 +428,10 @@ bool registerEnum(std::vector<std::string> names) {
     template <>                            \
     struct engine::IsRecord<QualifiedType> : std::true_type {};
 
-#define VELK_RECORD(Type)                                                                      \
-    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);                 \
-    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) =        \
-        ::engine::registerRecord<Type>(#Type, &VELK_CAT(velkReflect_, Type));                 \
+#define VELK_RECORD(Type)                                                               \
+    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);          \
+    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) = \
+        ::engine::registerRecord<Type>(#Type, &VELK_CAT(velkReflect_, Type));           \
     static void VELK_CAT(velkReflect_, Type)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
 #define VELK_ENUM(Type, ...)                                       \

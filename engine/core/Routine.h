@@ -30,12 +30,15 @@ struct RoutineWait {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         RoutineWait wait;
-        bool armed = false;  // the awaiter must fill in the wait relative to the clocks when resumed by the scheduler
+        bool armed =
+            false;  // the awaiter must fill in the wait relative to the clocks when resumed by the scheduler
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -75,7 +78,7 @@ public:
     }
     promise_type& promise() { return h_.promise(); }
 
-private:
+  private:
     void destroy() {
         if (h_) h_.destroy();
         h_ = {};
@@ -94,11 +97,14 @@ struct RoutineClock {
 template <class W>
 void Routine::promise_type::Awaiter<W>::await_suspend(std::coroutine_handle<>) noexcept {
     auto& c = RoutineClock::current();
-    if constexpr (std::is_same_v<W, WaitSeconds>) p->wait = {RoutineWait::GameTime, c.gameTime + w.seconds, 0, {}};
+    if constexpr (std::is_same_v<W, WaitSeconds>)
+        p->wait = {RoutineWait::GameTime, c.gameTime + w.seconds, 0, {}};
     else if constexpr (std::is_same_v<W, WaitRealSeconds>)
         p->wait = {RoutineWait::RealTime, c.realTime + w.seconds, 0, {}};
-    else if constexpr (std::is_same_v<W, NextFrame>) p->wait = {RoutineWait::Frame, 0, c.frame + 1, {}};
-    else p->wait = {RoutineWait::Condition, 0, 0, std::move(w.condition)};
+    else if constexpr (std::is_same_v<W, NextFrame>)
+        p->wait = {RoutineWait::Frame, 0, c.frame + 1, {}};
+    else
+        p->wait = {RoutineWait::Condition, 0, 0, std::move(w.condition)};
 }
 
 }  // namespace engine

@@ -77,11 +77,16 @@ bool Scheduler::ready(const Routine& rc, const Time& t) {
     auto& r = const_cast<Routine&>(rc);
     auto& w = r.promise().wait;
     switch (w.kind) {
-        case RoutineWait::None: return true;
-        case RoutineWait::GameTime: return t.time + 1e-9 >= w.until;
-        case RoutineWait::RealTime: return t.realTime + 1e-9 >= w.until;
-        case RoutineWait::Frame: return t.frameCount >= w.frame;
-        case RoutineWait::Condition: return !w.condition || w.condition();
+        case RoutineWait::None:
+            return true;
+        case RoutineWait::GameTime:
+            return t.time + 1e-9 >= w.until;
+        case RoutineWait::RealTime:
+            return t.realTime + 1e-9 >= w.until;
+        case RoutineWait::Frame:
+            return t.frameCount >= w.frame;
+        case RoutineWait::Condition:
+            return !w.condition || w.condition();
     }
     return true;
 }
@@ -109,8 +114,8 @@ void Scheduler::run(const Time& time) {
         if (fn) {
             fn();
         } else if (!Registry::instance().invoke(*owner, op)) {
-            log::warning("no operation '" + op + "' on " + owner->typeName() + " of '" + owner->object()->name() +
-                         "' to call");
+            log::warning("no operation '" + op + "' on " + owner->typeName() + " of '" +
+                         owner->object()->name() + "' to call");
         }
     }
     size_t m = tasks_.size();

@@ -15,7 +15,7 @@ struct Time;
 // Delayed calls, repeating calls and resumable routines, each owned by a behaviour.
 // Everything a behaviour scheduled ends when its object becomes inactive or is destroyed.
 class Scheduler {
-public:
+  public:
     void invoke(Behaviour& owner, const std::string& op, double due, double period, bool realTime);
     void call(Behaviour& owner, std::function<void()> fn, double due, bool realTime);
     void cancel(const Behaviour& owner, const std::string& op);  // empty op: every named call
@@ -33,7 +33,7 @@ public:
 
     size_t pendingCount() const;
 
-private:
+  private:
     struct Call {
         Handle<Behaviour> owner;
         const Behaviour* ownerKey;

@@ -107,7 +107,9 @@ void Transform::setPosition(const Vec3& p) {
     touch();
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::setRotation(const Quat& q) {
     localRotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();

@@ -10,7 +10,7 @@ namespace engine {
 
 // Position, rotation and scale relative to the parent, and the ordered children. Every object has one.
 class Transform : public Component {
-public:
+  public:
     Transform* parent() const { return parent_; }
     // Keeps the world pose when worldPositionStays, else keeps the local values.
     void setParent(Transform* parent, bool worldPositionStays = true);
@@ -54,7 +54,7 @@ public:
     // Bumped on every change of this transform; systems (physics) compare it to spot teleports.
     unsigned version() const { return version_; }
 
-private:
+  private:
     friend class Object;
     friend class World;
     void touch();

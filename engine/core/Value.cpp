@@ -36,26 +36,39 @@ std::string Value::text() const {
     std::visit(
         [&](auto&& x) {
             using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, std::monostate>) s << "";
-            else if constexpr (std::is_same_v<T, bool>) s << (x ? "True" : "False");
-            else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) s << x;
-            else if constexpr (std::is_same_v<T, std::string>) s << x;
-            else if constexpr (std::is_same_v<T, Vec2>) s << "(" << x.x << ", " << x.y << ")";
-            else if constexpr (std::is_same_v<T, Vec3>) s << "(" << x.x << ", " << x.y << ", " << x.z << ")";
-            else if constexpr (std::is_same_v<T, Quat>) s << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
-            else if constexpr (std::is_same_v<T, Color>) s << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
-            else if constexpr (std::is_same_v<T, Handle<Object>>) s << (x ? x->name() : "null");
+            if constexpr (std::is_same_v<T, std::monostate>)
+                s << "";
+            else if constexpr (std::is_same_v<T, bool>)
+                s << (x ? "True" : "False");
+            else if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>)
+                s << x;
+            else if constexpr (std::is_same_v<T, std::string>)
+                s << x;
+            else if constexpr (std::is_same_v<T, Vec2>)
+                s << "(" << x.x << ", " << x.y << ")";
+            else if constexpr (std::is_same_v<T, Vec3>)
+                s << "(" << x.x << ", " << x.y << ", " << x.z << ")";
+            else if constexpr (std::is_same_v<T, Quat>)
+                s << "(" << x.x << ", " << x.y << ", " << x.z << ", " << x.w << ")";
+            else if constexpr (std::is_same_v<T, Color>)
+                s << "RGBA(" << x.r << ", " << x.g << ", " << x.b << ", " << x.a << ")";
+            else if constexpr (std::is_same_v<T, Handle<Object>>)
+                s << (x ? x->name() : "null");
             else if constexpr (std::is_same_v<T, Handle<Component>>) {
-                if (x) s << x->name() << " (" << x->typeName() << ")";
-                else s << "null";
-            } else if constexpr (std::is_same_v<T, std::shared_ptr<Asset>>) s << (x ? x->assetName : "null");
+                if (x)
+                    s << x->name() << " (" << x->typeName() << ")";
+                else
+                    s << "null";
+            } else if constexpr (std::is_same_v<T, std::shared_ptr<Asset>>)
+                s << (x ? x->assetName : "null");
             else if constexpr (std::is_same_v<T, ValueList>) {
                 s << "[";
                 for (size_t i = 0; i < x.size(); ++i) s << (i ? ", " : "") << x[i].text();
                 s << "]";
             } else if constexpr (std::is_same_v<T, ValueRecord>) {
                 s << "{";
-                for (size_t i = 0; i < x.size(); ++i) s << (i ? ", " : "") << x[i].first << ": " << x[i].second.text();
+                for (size_t i = 0; i < x.size(); ++i)
+                    s << (i ? ", " : "") << x[i].first << ": " << x[i].second.text();
                 s << "}";
             }
         },

@@ -19,7 +19,7 @@ class Component;
 
 // Shared data loaded from content (templates, clips, materials); referred to by name in scene files.
 class Asset {
-public:
+  public:
     virtual ~Asset() = default;
     std::string assetName;
 };
@@ -29,8 +29,9 @@ using ValueList = std::vector<Value>;
 using ValueRecord = std::vector<std::pair<std::string, Value>>;
 
 struct Value {
-    using Storage = std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color,
-                                 Handle<Object>, Handle<Component>, std::shared_ptr<Asset>, ValueList, ValueRecord>;
+    using Storage =
+        std::variant<std::monostate, bool, int, float, std::string, Vec2, Vec3, Quat, Color, Handle<Object>,
+                     Handle<Component>, std::shared_ptr<Asset>, ValueList, ValueRecord>;
     Storage v;
 
     Value() = default;

@@ -26,7 +26,9 @@ Object* World::newObject(const std::string& name, Object* parent) {
     return o;
 }
 
-Object* World::createObject(const std::string& name, Object* parent) { return newObject(name, parent); }
+Object* World::createObject(const std::string& name, Object* parent) {
+    return newObject(name, parent);
+}
 
 void World::componentAttached(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
@@ -282,7 +284,8 @@ void World::destroyComponentNow(Component* c) {
     auto it = std::find(behaviours_.begin(), behaviours_.end(), c);
     if (it != behaviours_.end()) *it = nullptr;
     Object* o = c->object_;
-    auto ci = std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
+    auto ci =
+        std::find_if(o->components_.begin(), o->components_.end(), [&](auto& p) { return p.get() == c; });
     if (ci != o->components_.end()) {
         graveyardComponents_.push_back(std::move(*ci));
         o->components_.erase(ci);
@@ -313,7 +316,9 @@ void World::flushDestroyed() {
     compactBehaviours();
 }
 
-void World::compactBehaviours() { std::erase(behaviours_, nullptr); }
+void World::compactBehaviours() {
+    std::erase(behaviours_, nullptr);
+}
 
 void World::dontDestroyOnLoad(Object* obj) {
     if (!obj) return;
@@ -358,7 +363,8 @@ Object* World::find(const std::string& name) const {
         std::string head = name.substr(0, slash);
         for (auto* r : roots())
             if (r->name() == head && r->activeInHierarchy())
-                if (auto* t = r->transform().find(name.substr(slash + 1)); t && t->object()->activeInHierarchy())
+                if (auto* t = r->transform().find(name.substr(slash + 1));
+                    t && t->object()->activeInHierarchy())
                     return t->object();
         return nullptr;
     }

@@ -16,7 +16,7 @@ namespace engine {
 // The set of live objects of the running game (the active scene plus the objects kept across loads),
 // with its clocks and scheduler. A world that is not live (a template's store) runs no hooks.
 class World {
-public:
+  public:
     explicit World(bool live = true);
     ~World();
     World(const World&) = delete;
@@ -30,7 +30,8 @@ public:
     // Copies an object tree (from this or another world) with its components' field values;
     // references into the copied tree point into the copy. Hooks run top-down once the copy is complete.
     Object* instantiate(const Object& source, Object* parent = nullptr);
-    Object* instantiate(const Object& source, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    Object* instantiate(const Object& source, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
     // While a construction scope is open, components added get no hooks; closing the outermost scope
     // runs the hooks of the given root's tree top-down. Scene loading builds whole trees this way.
     void beginConstruction() { ++activationDepth_; }
@@ -57,7 +58,7 @@ public:
     const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
 
     // Searches among active objects.
-    Object* find(const std::string& name) const;              // by name, or "a/b/c" path from a root
+    Object* find(const std::string& name) const;  // by name, or "a/b/c" path from a root
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
     template <class T>
@@ -99,7 +100,7 @@ public:
     std::string sceneName;
     int sceneBuildIndex = -1;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     Object* newObject(const std::string& name, Object* parent);

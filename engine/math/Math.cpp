@@ -94,10 +94,13 @@ Quat Quat::slerpUnclamped(const Quat& a, const Quat& bIn, float t) {
     float th = std::acos(std::min(d, 1.0f));
     float s = std::sin(th);
     float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}.normalized();
+    return Quat{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .normalized();
 }
 
-Quat Quat::slerp(const Quat& a, const Quat& b, float t) { return slerpUnclamped(a, b, mathf::clamp01(t)); }
+Quat Quat::slerp(const Quat& a, const Quat& b, float t) {
+    return slerpUnclamped(a, b, mathf::clamp01(t));
+}
 
 Quat Quat::lerp(const Quat& a, const Quat& bIn, float t) {
     t = mathf::clamp01(t);
@@ -162,18 +165,26 @@ Color Color::hsvToRgb(float h, float s, float v) {
     int i = static_cast<int>(std::floor(h)) % 6;
     float f = h - std::floor(h), p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-        case 0: return {v, t, p};
-        case 1: return {q, v, p};
-        case 2: return {p, v, t};
-        case 3: return {p, q, v};
-        case 4: return {t, p, v};
-        default: return {v, p, q};
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
     }
 }
 
 namespace mathf {
 
-float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
+float repeat(float t, float length) {
+    return clamp(t - std::floor(t / length) * length, 0.0f, length);
+}
 
 float deltaAngle(float a, float b) {
     float d = repeat(b - a, 360.0f);
@@ -181,7 +192,9 @@ float deltaAngle(float a, float b) {
     return d;
 }
 
-float lerpAngle(float a, float b, float t) { return a + deltaAngle(a, b) * clamp01(t); }
+float lerpAngle(float a, float b, float t) {
+    return a + deltaAngle(a, b) * clamp01(t);
+}
 
 float moveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
@@ -199,11 +212,17 @@ float smoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 
-float sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+float sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
-float round(float v) { return std::nearbyint(v); }  // default rounding mode is to nearest, ties to even
+float round(float v) {
+    return std::nearbyint(v);
+}  // default rounding mode is to nearest, ties to even
 
-int roundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+int roundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 bool approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8);

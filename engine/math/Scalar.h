@@ -9,12 +9,24 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.17549435e-38f;
 
-constexpr float clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float clamp01(float v) { return clamp(v, 0.0f, 1.0f); }
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
-constexpr float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-constexpr float inverseLerp(float a, float b, float v) { return a != b ? clamp01((v - a) / (b - a)) : 0.0f; }
+constexpr float clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float clamp01(float v) {
+    return clamp(v, 0.0f, 1.0f);
+}
+constexpr float lerp(float a, float b, float t) {
+    return a + (b - a) * clamp01(t);
+}
+constexpr float lerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float inverseLerp(float a, float b, float v) {
+    return a != b ? clamp01((v - a) / (b - a)) : 0.0f;
+}
 // Shortest signed difference from `a` to `b` in degrees, -180..180.
 float deltaAngle(float a, float b);
 // Interpolates angles in degrees the short way round.

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     // The frame rate the window run aims at; -1 lets vsync decide.
     static int targetFrameRate() { return targetFrameRate_; }
     static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -30,7 +30,7 @@ public:
     static const std::string& saveDir() { return saveDir_; }
     static void setSaveDir(std::string dir) { saveDir_ = std::move(dir); }
 
-private:
+  private:
     static inline int targetFrameRate_ = -1;
     static inline bool quitRequested_ = false;
     static inline bool headless_ = false;

@@ -50,10 +50,14 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             unsigned long long n = 0;
             if (w.size() != 2) return fail("'" + w[0] + "' takes one number");
             auto r = std::from_chars(w[1].data(), w[1].data() + w[1].size(), n);
-            if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size()) return fail("bad number '" + w[1] + "'");
-            if (w[0] == "seed") out.seed = n;
-            else if (n < 1 || n > 1000) return fail("fps must be 1 to 1000");
-            else out.fps = static_cast<int>(n);
+            if (r.ec != std::errc() || r.ptr != w[1].data() + w[1].size())
+                return fail("bad number '" + w[1] + "'");
+            if (w[0] == "seed")
+                out.seed = n;
+            else if (n < 1 || n > 1000)
+                return fail("fps must be 1 to 1000");
+            else
+                out.fps = static_cast<int>(n);
             continue;
         }
         if (w[0] != "at") return fail("expected 'at T ...', got '" + w[0] + "'");
@@ -73,7 +77,8 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             return true;
         };
         if (verb == "key") {
-            if (!need(5) || (w[3] != "down" && w[3] != "up")) return fail("expected 'key down NAME' or 'key up NAME'");
+            if (!need(5) || (w[3] != "down" && w[3] != "up"))
+                return fail("expected 'key down NAME' or 'key up NAME'");
             c.kind = w[3] == "down" ? ScriptCommand::KeyDown : ScriptCommand::KeyUp;
             c.arg = w[4];
         } else if (verb == "tap") {
@@ -81,10 +86,14 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             c.kind = ScriptCommand::Tap;
         } else if (verb == "pointer") {
             if (!need(6) || !xy(4)) return fail("expected 'pointer down|move|up X Y'");
-            if (w[3] == "down") c.kind = ScriptCommand::PointerDown;
-            else if (w[3] == "move") c.kind = ScriptCommand::PointerMove;
-            else if (w[3] == "up") c.kind = ScriptCommand::PointerUp;
-            else return fail("expected 'pointer down|move|up X Y'");
+            if (w[3] == "down")
+                c.kind = ScriptCommand::PointerDown;
+            else if (w[3] == "move")
+                c.kind = ScriptCommand::PointerMove;
+            else if (w[3] == "up")
+                c.kind = ScriptCommand::PointerUp;
+            else
+                return fail("expected 'pointer down|move|up X Y'");
         } else if (verb == "click") {
             if (!need(4)) return fail("expected 'click NAME'");
             c.kind = ScriptCommand::Click;
@@ -126,17 +135,28 @@ bool AutomationScript::load(const std::string& path, AutomationScript& out, std:
 std::string AutomationScript::commandText(const ScriptCommand& c) {
     std::string at = "at " + fmt(c.time) + " ";
     switch (c.kind) {
-        case ScriptCommand::KeyDown: return at + "key down " + c.arg;
-        case ScriptCommand::KeyUp: return at + "key up " + c.arg;
-        case ScriptCommand::Tap: return at + "tap " + fmt(c.x) + " " + fmt(c.y);
-        case ScriptCommand::PointerDown: return at + "pointer down " + fmt(c.x) + " " + fmt(c.y);
-        case ScriptCommand::PointerMove: return at + "pointer move " + fmt(c.x) + " " + fmt(c.y);
-        case ScriptCommand::PointerUp: return at + "pointer up " + fmt(c.x) + " " + fmt(c.y);
-        case ScriptCommand::Click: return at + "click " + c.arg;
-        case ScriptCommand::Ad: return at + "ad " + c.arg;
-        case ScriptCommand::Dump: return at + "dump";
-        case ScriptCommand::Screenshot: return at + "screenshot " + c.arg;
-        case ScriptCommand::Quit: return at + "quit";
+        case ScriptCommand::KeyDown:
+            return at + "key down " + c.arg;
+        case ScriptCommand::KeyUp:
+            return at + "key up " + c.arg;
+        case ScriptCommand::Tap:
+            return at + "tap " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerDown:
+            return at + "pointer down " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerMove:
+            return at + "pointer move " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::PointerUp:
+            return at + "pointer up " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::Click:
+            return at + "click " + c.arg;
+        case ScriptCommand::Ad:
+            return at + "ad " + c.arg;
+        case ScriptCommand::Dump:
+            return at + "dump";
+        case ScriptCommand::Screenshot:
+            return at + "screenshot " + c.arg;
+        case ScriptCommand::Quit:
+            return at + "quit";
     }
     return at;
 }

@@ -59,26 +59,62 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else if (a == "--scene") { if (!value(v)) break; o.scene = v; }
-        else if (a == "--save-dir") { if (!value(v)) break; o.saveDir = v; }
-        else if (a == "--content") { if (!value(v)) break; o.contentDir = v; }
-        else if (a == "--script") { if (!value(v)) break; o.script = v; }
-        else if (a == "--record") { if (!value(v)) break; o.record = v; }
-        else if (a == "--replay") { if (!value(v)) break; o.replay = v; }
-        else if (a == "--dump") { if (!value(v)) break; o.dump = v; }
-        else if (a == "--screenshot") { if (!value(v)) break; o.screenshot = v; }
-        else if (a == "--seed") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--scene") {
+            if (!value(v)) break;
+            o.scene = v;
+        } else if (a == "--save-dir") {
+            if (!value(v)) break;
+            o.saveDir = v;
+        } else if (a == "--content") {
+            if (!value(v)) break;
+            o.contentDir = v;
+        } else if (a == "--script") {
+            if (!value(v)) break;
+            o.script = v;
+        } else if (a == "--record") {
+            if (!value(v)) break;
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v)) break;
+            o.replay = v;
+        } else if (a == "--dump") {
+            if (!value(v)) break;
+            o.dump = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) break;
+            o.screenshot = v;
+        } else if (a == "--seed") {
             if (!value(v)) break;
             unsigned long long n;
-            if (!parseNumber(v, n)) { r.error = "bad value for --seed: '" + v + "'"; break; }
+            if (!parseNumber(v, n)) {
+                r.error = "bad value for --seed: '" + v + "'";
+                break;
+            }
             o.seed = n;
-        } else if (a == "--fps") { if (!positive(o.fps, 1)) break; if (o.fps > 1000) { r.error = "bad value for --fps: at most 1000"; break; } }
-        else if (a == "--width") { if (!positive(o.width, 16)) break; widthGiven = true; }
-        else if (a == "--height") { if (!positive(o.height, 16)) break; heightGiven = true; }
-        else if (a == "--frames") { long long n; if (!positive(n, 1)) break; o.frames = n; }
-        else { r.error = "unknown option '" + a + "'"; break; }
+        } else if (a == "--fps") {
+            if (!positive(o.fps, 1)) break;
+            if (o.fps > 1000) {
+                r.error = "bad value for --fps: at most 1000";
+                break;
+            }
+        } else if (a == "--width") {
+            if (!positive(o.width, 16)) break;
+            widthGiven = true;
+        } else if (a == "--height") {
+            if (!positive(o.height, 16)) break;
+            heightGiven = true;
+        } else if (a == "--frames") {
+            long long n;
+            if (!positive(n, 1)) break;
+            o.frames = n;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            break;
+        }
     }
     if (r.error.empty() && widthGiven != heightGiven) r.error = "--width and --height go together";
     if (r.error.empty() && o.script && o.replay) r.error = "--script and --replay cannot be combined";

@@ -1,8 +1,8 @@
 #include "engine/platform/ContentSettings.h"
 
 #include <fstream>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace engine {
 

@@ -8,7 +8,7 @@ namespace engine {
 enum class ScreenOrientation { Portrait, LandscapeLeft };
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     static ScreenOrientation orientation() {
@@ -36,7 +36,7 @@ public:
     // The screen never dims while the game runs; kept for code that asks.
     static bool neverSleep() { return true; }
 
-private:
+  private:
     static inline int width_ = 1280, height_ = 720;
     static inline int nativeWidth_ = 1280, nativeHeight_ = 720;
     static inline float dpi_ = 96;
@@ -46,8 +46,10 @@ private:
 
 inline void Screen::setResolution(int w, int h, bool fs) {
     fullScreen_ = fs;
-    if (handler_) handler_(w, h, fs);
-    else setSize(w, h);
+    if (handler_)
+        handler_(w, h, fs);
+    else
+        setSize(w, h);
 }
 
 }  // namespace engine

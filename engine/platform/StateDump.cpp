@@ -8,13 +8,18 @@ namespace engine {
 
 namespace {
 
-StateDump::Json vec(const Vec3& v) { return StateDump::Json::array({v.x, v.y, v.z}); }
+StateDump::Json vec(const Vec3& v) {
+    return StateDump::Json::array({v.x, v.y, v.z});
+}
 
 const char* levelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -33,7 +38,9 @@ StateDump::StateDump() {
     });
 }
 
-StateDump::~StateDump() { log::removeSink(sink_); }
+StateDump::~StateDump() {
+    log::removeSink(sink_);
+}
 
 StateDump::Json StateDump::capture(World& world) {
     Json d;
@@ -58,8 +65,10 @@ StateDump::Json StateDump::capture(World& world) {
     for (auto& c : contributors_) c(d, world);
     Json prefs = Json::object();
     for (auto& e : engine::prefs().entries()) {
-        if (e.isInt) prefs[e.key] = e.intValue;
-        else prefs[e.key] = e.text;
+        if (e.isInt)
+            prefs[e.key] = e.intValue;
+        else
+            prefs[e.key] = e.text;
     }
     d["prefs"] = prefs;
     std::lock_guard lock(logMutex_);

@@ -11,7 +11,7 @@ namespace engine {
 class World;
 
 class StateDump {
-public:
+  public:
     using Json = nlohmann::ordered_json;
     // A contributor adds or fills in entries (the ride adds the player's state, the menus their state).
     using Contributor = std::function<void(Json& dump, World& world)>;
@@ -28,7 +28,7 @@ public:
     // Contributors every dump gets, registered by the systems at start-up.
     static std::vector<Contributor>& globalContributors();
 
-private:
+  private:
     std::vector<Contributor> contributors_;
     std::mutex logMutex_;  // lines may come from the background loader's thread
     std::vector<std::string> pendingLog_;

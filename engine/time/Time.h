@@ -13,7 +13,7 @@ struct Time {
     double realTime = 0;            // real seconds since start
     float deltaTime = 0;            // this frame's scaled time (kFixedStep inside physics steps)
     float unscaledDeltaTime = 0;
-    float frameDeltaTime = 0;       // this frame's scaled time, also inside physics steps
+    float frameDeltaTime = 0;  // this frame's scaled time, also inside physics steps
     float fixedDeltaTime = kFixedStep;
     float timeScale = 1;
     std::int64_t frameCount = 0;

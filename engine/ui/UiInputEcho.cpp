@@ -13,7 +13,9 @@ VELK_REFLECT(UiInputEcho, engine::Behaviour) {
     t.op("Show", &UiInputEcho::Show);
 }
 
-void UiInputEcho::Show(const std::string& message) { message_ = message; }
+void UiInputEcho::Show(const std::string& message) {
+    message_ = message;
+}
 
 void UiInputEcho::onUpdate() {
     auto* text = getComponent<UiText>();

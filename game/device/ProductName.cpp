@@ -8,10 +8,12 @@ namespace game {
 
 std::string ProductName::fromSettings(const std::filesystem::path& contentDir) {
     std::string error, warning;
-    if (auto settings = engine::ContentSettings::load(contentDir, &error, &warning); settings && warning.empty())
+    if (auto settings = engine::ContentSettings::load(contentDir, &error, &warning);
+        settings && warning.empty())
         return settings->productName;
     engine::log::warning("no productName in '" + (contentDir / "settings.json").string() + "': using '" +
-                         engine::Application::productName() + "'" + (error.empty() ? "" : " (" + error + ")"));
+                         engine::Application::productName() + "'" +
+                         (error.empty() ? "" : " (" + error + ")"));
     return engine::Application::productName();
 }
 

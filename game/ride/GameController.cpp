@@ -123,8 +123,10 @@ void GameController::OnGameComplete(const Sender&, const EventArgs&) {
     engine::Handle<bikeController> bike(player->getComponent<bikeController>());
     // The bike rolls on for a moment before it is stopped, and then it stays stopped.
     startRoutine(VelkHelper::waitThenCallback(kWindDownSeconds, [body, bike] {
-        if (bikeController* b = bike.get()) b->holdStill();
-        else if (engine::RigidBody* b = body.get()) b->setVelocity({});
+        if (bikeController* b = bike.get())
+            b->holdStill();
+        else if (engine::RigidBody* b = body.get())
+            b->setVelocity({});
     }));
 }
 

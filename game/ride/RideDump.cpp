@@ -25,8 +25,10 @@ void fillRideDump(engine::StateDump::Json& dump, engine::World& world) {
     }
     p["state"] = playerStateName(bike->playerState);
     p["controllerEnabled"] = bike->enabled();
-    if (engine::Transform* cp = bike->CurrentCheckPoint.get()) p["checkpoint"] = cp->object()->name();
-    else p["checkpoint"] = nullptr;
+    if (engine::Transform* cp = bike->CurrentCheckPoint.get())
+        p["checkpoint"] = cp->object()->name();
+    else
+        p["checkpoint"] = nullptr;
 }
 
 void registerRideDump() {

@@ -118,11 +118,15 @@ void bikeController::RespawnAtCheckPoint() {
     // before the next step (the riding step's downforce) would otherwise turn about the old position.
     engine::RigidBody* moved = bikeRigidBody.get();
     if (engine::Transform* cp = CurrentCheckPoint.get()) {
-        if (moved) moved->setPosition(cp->position());
-        else transform().setPosition(cp->position());
+        if (moved)
+            moved->setPosition(cp->position());
+        else
+            transform().setPosition(cp->position());
     }
-    if (moved) moved->setRotation(engine::Quat::euler(0, 90, 0));
-    else transform().setEulerAngles({0, 90, 0});
+    if (moved)
+        moved->setRotation(engine::Quat::euler(0, 90, 0));
+    else
+        transform().setEulerAngles({0, 90, 0});
 
     // Only active bodies: the ragdoll's are out of the world while it is hidden.
     ChildRigidBody.clear();

@@ -45,8 +45,8 @@ TEST_F(AppRunner, ARecordedRunReplaysToTheSameDumps) {
                         "at 0.4 key up Space\n"
                         "at 0.7 dump\n");
     fs::path rec = dir / "rec.txt";
-    RunResult first = velkmoto("--headless --scene Sandbox --seed 99 --frames 60 --dump - --script '" + script.string() +
-                         "' --record '" + rec.string() + "'");
+    RunResult first = velkmoto("--headless --scene Sandbox --seed 99 --frames 60 --dump - --script '" +
+                               script.string() + "' --record '" + rec.string() + "'");
     ASSERT_EQ(first.status, 0) << first.err;
     std::string recorded = readAll(rec);
     EXPECT_NE(recorded.find("seed 99"), std::string::npos);
@@ -72,7 +72,8 @@ TEST_F(AppRunner, BadInputEndsTheRunWithAClearMessageAndStatus) {
         int status;
         std::string message;
     } cases[] = {
-        {"--headless --script '" + bad.string() + "'", 2, "script:2: expected 'key down NAME' or 'key up NAME'"},
+        {"--headless --script '" + bad.string() + "'", 2,
+         "script:2: expected 'key down NAME' or 'key up NAME'"},
         {"--headless", 2, "needs --script, --replay or --frames"},
         {"--headless --frames 5 --fps zero", 2, "bad value for --fps"},
         {"--frobnicate", 2, "unknown option '--frobnicate'"},

@@ -52,10 +52,13 @@ struct Level {
     const char* scene;
     const char* ambience;  // the world's ambient loop
 };
-const Level kLevels[] = {{"AirportLevel1", "AirportLevel"}, {"ForestLevel1", "ForestLevel"}, {"WaterLevel1", "WaterLevel"}};
+const Level kLevels[] = {
+    {"AirportLevel1", "AirportLevel"}, {"ForestLevel1", "ForestLevel"}, {"WaterLevel1", "WaterLevel"}};
 const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};
 
-fs::path contentDir() { return fs::path(VELKMOTO_SOURCE_DIR) / "content"; }
+fs::path contentDir() {
+    return fs::path(VELKMOTO_SOURCE_DIR) / "content";
+}
 
 double commandTime(const std::string& line) {
     std::istringstream s(line);
@@ -157,7 +160,8 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(dumps.empty());
 
-    auto done = std::find_if(dumps.begin(), dumps.end(), [](const json& d) { return logHas(d, "[info] Done"); });
+    auto done =
+        std::find_if(dumps.begin(), dumps.end(), [](const json& d) { return logHas(d, "[info] Done"); });
     ASSERT_NE(done, dumps.end()) << scene << ": the replay never reached the finish";
     const double doneAt = (*done)["time"];
     EXPECT_FALSE((*done)["player"]["controllerEnabled"].get<bool>()) << "the finish switches the bike off";
@@ -179,9 +183,10 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     EXPECT_TRUE(stopped) << scene << ": the velocity is not zero one second after the finish";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(kReplays), [](const testing::TestParamInfo<Replay>& i) {
-    return std::string(i.param.scene) + "_" + kRiders[i.param.rider];
-});
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(kReplays),
+                         [](const testing::TestParamInfo<Replay>& i) {
+                             return std::string(i.param.scene) + "_" + kRiders[i.param.rider];
+                         });
 
 namespace {
 
@@ -236,14 +241,17 @@ void expectRider(engine::Object& bike) {
     ASSERT_TRUE(ctl);
     EXPECT_GT(body->mass(), 0);
     ASSERT_EQ(ctl->wheelColliders.size(), 2u);
-    for (auto& w : ctl->wheelColliders) EXPECT_TRUE(w && w->object()->transform().isChildOf(&bike.transform()));
-    EXPECT_GT(ctl->wheelColliders[0]->transform().localPosition().z, ctl->wheelColliders[1]->transform().localPosition().z)
+    for (auto& w : ctl->wheelColliders)
+        EXPECT_TRUE(w && w->object()->transform().isChildOf(&bike.transform()));
+    EXPECT_GT(ctl->wheelColliders[0]->transform().localPosition().z,
+              ctl->wheelColliders[1]->transform().localPosition().z)
         << "the front wheel first";
     ASSERT_EQ(ctl->WheelMesh.size(), 2u);
-    for (auto& m : ctl->WheelMesh) EXPECT_TRUE(m && !m->object()->getComponentsInChildren<MeshRenderer>().empty());
+    for (auto& m : ctl->WheelMesh)
+        EXPECT_TRUE(m && !m->object()->getComponentsInChildren<MeshRenderer>().empty());
     EXPECT_EQ(ctl->teleScopeSuspensionRange.size(), 2u);
-    for (auto* t : {ctl->WorldToLocalDumyTrans.get(), ctl->centerOfMass.get(), ctl->FrontSuspensionTrans.get(),
-                    ctl->RearSuspensionTrans.get(), ctl->camTarget.get()})
+    for (auto* t : {ctl->WorldToLocalDumyTrans.get(), ctl->centerOfMass.get(),
+                    ctl->FrontSuspensionTrans.get(), ctl->RearSuspensionTrans.get(), ctl->camTarget.get()})
         EXPECT_TRUE(t && t->isChildOf(&bike.transform()));
     EXPECT_TRUE(ctl->CharAnimator);
     EXPECT_GT(ctl->ForwardSpeed, 0);
@@ -264,14 +272,16 @@ void expectRider(engine::Object& bike) {
     const auto joints = rag.getComponentsInChildren<Joint>(true);
     EXPECT_GE(bones.size(), 8u);
     EXPECT_EQ(joints.size(), bones.size() - 1) << "one tree of jointed bodies";
-    for (auto* j : joints) EXPECT_TRUE(j->connectedBody && j->connectedBody->object()->transform().isChildOf(&rag.transform()));
+    for (auto* j : joints)
+        EXPECT_TRUE(j->connectedBody && j->connectedBody->object()->transform().isChildOf(&rag.transform()));
     auto* copier = bike.getComponentInChildren<game::RagDollDataCopier>();
     ASSERT_TRUE(copier);
     EXPECT_EQ(copier->bodyParts.size(), bones.size()) << "a pose pair for every ragdoll body";
     for (auto& p : copier->bodyParts) {
         ASSERT_TRUE(p.Target && p.ReTarget);
         EXPECT_TRUE(p.Target->isChildOf(&ctl->PlayerObject->transform()));
-        EXPECT_TRUE(p.ReTarget->isChildOf(&rag.transform()) && p.ReTarget->object()->getComponent<RigidBody>());
+        EXPECT_TRUE(p.ReTarget->isChildOf(&rag.transform()) &&
+                    p.ReTarget->object()->getComponent<RigidBody>());
     }
 }
 
@@ -333,16 +343,18 @@ TEST_P(LevelContent, LoadsWithTheRideParts) {
     for (auto& w : want) EXPECT_TRUE(loops.count(w)) << "loop " << w;
     EXPECT_TRUE(sc->_engineSound);
     for (auto* shot : {"ObstacleHit", "PlayerDeath", "GameComplete", "GameOver"})
-        EXPECT_TRUE(std::any_of(sc->SingleShotSounds.begin(), sc->SingleShotSounds.end(),
-                                [&](auto& e) { return e.name == shot && e.clip; }))
-            << shot;
+        EXPECT_TRUE(std::any_of(sc->SingleShotSounds.begin(), sc->SingleShotSounds.end(), [&](auto& e) {
+            return e.name == shot && e.clip;
+        })) << shot;
 
     // The rider of a fresh store (template 0) stands at the start, waiting for the tutorial.
     engine::Object* bike = world().findWithTag("Player");
     ASSERT_TRUE(bike);
     EXPECT_EQ(bike->name(), kRiders[0]);
     EXPECT_EQ(bike->getComponent<game::bikeController>()->playerState, game::PlayerStates::Idle);
-    EXPECT_LT(std::fabs(bike->transform().position().x - world().findWithTag("StartSpawnPoint")->transform().position().x), 0.5f);
+    EXPECT_LT(std::fabs(bike->transform().position().x -
+                        world().findWithTag("StartSpawnPoint")->transform().position().x),
+              0.5f);
     expectRider(*bike);
 }
 

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string>* gRecord = nullptr;
 
 class HookRecorder : public Behaviour {
-public:
+  public:
     void onCreate() override { rec("create"); }
     void onEnable() override { rec("enable"); }
     void onStart() override { rec("start"); }
@@ -25,17 +25,19 @@ public:
     void onDestroy() override { rec("destroy"); }
     void Ping() { rec("ping"); }
 
-private:
+  private:
     void rec(const char* what) {
         if (gRecord) gRecord->push_back(name() + ":" + what);
     }
 };
 
-VELK_REFLECT(HookRecorder, engine::Behaviour) { t.op("Ping", &HookRecorder::Ping); }
+VELK_REFLECT(HookRecorder, engine::Behaviour) {
+    t.op("Ping", &HookRecorder::Ping);
+}
 
 // Stands for physics and UI: records where in the frame the engine calls it.
 class PhaseRecorder : public FrameSystem {
-public:
+  public:
     void sampleInput(World&) override { gRecord->push_back("input"); }
     void switchScene(World&) override { gRecord->push_back("scene"); }
     void stepPhysics(World&, float) override { gRecord->push_back("physics"); }
@@ -44,7 +46,7 @@ public:
 };
 
 class CoreFrame : public testing::Test {
-protected:
+  protected:
     void SetUp() override { gRecord = &rec; }
     void TearDown() override { gRecord = nullptr; }
     Engine engine;
@@ -63,9 +65,10 @@ TEST_F(CoreFrame, HooksRunInTheFrameOrderOverTwoFramesWithTwoPhysicsSteps) {
     // 0.03 s frames: the first holds one 0.02 step, the second two (0.06 accumulated).
     engine.frame(0.03);
     engine.frame(0.03);
-    std::vector<std::string> expected = {
-        "input", "scene", "A:start", "A:fixed", "physics", "A:update", "ui", "A:late", "render", "A:gui",
-        "input", "scene", "A:fixed", "physics", "A:fixed", "physics", "A:update", "ui", "A:late", "render", "A:gui"};
+    std::vector<std::string> expected = {"input",   "scene",   "A:start", "A:fixed", "physics",  "A:update",
+                                         "ui",      "A:late",  "render",  "A:gui",   "input",    "scene",
+                                         "A:fixed", "physics", "A:fixed", "physics", "A:update", "ui",
+                                         "A:late",  "render",  "A:gui"};
     EXPECT_EQ(rec, expected);
     EXPECT_EQ(engine.world().time().fixedStepCount, 3);
     EXPECT_EQ(engine.world().time().frameCount, 2);
@@ -105,8 +108,8 @@ TEST_F(CoreFrame, ActivationRunsTopDownAndDeactivationStopsHooksAndCalls) {
     cb->invoke("Ping", 0.1f);
     engine.frame(0.01);
     parent->setActive(false);
-    EXPECT_EQ(rec, (std::vector<std::string>{"P:start", "C:start", "P:update", "C:update", "P:late", "C:late", "P:gui",
-                                             "C:gui", "P:disable", "C:disable"}));
+    EXPECT_EQ(rec, (std::vector<std::string>{"P:start", "C:start", "P:update", "C:update", "P:late", "C:late",
+                                             "P:gui", "C:gui", "P:disable", "C:disable"}));
     rec.clear();
     parent->setActive(true);
     engine.run(5, 0.05);

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class CoreLinkHolder : public Behaviour {
-public:
+  public:
     int count = 3;
     float speed = 1.5f;
     std::string label = "x";
@@ -153,5 +153,6 @@ TEST(CoreReflection, FieldsAreEnumerableInDeclarationOrderAndWritable) {
     EXPECT_EQ(t->field("count")->type.kind, FieldKind::Int);
     EXPECT_EQ(t->field("peer")->type.kind, FieldKind::ComponentRef);
     EXPECT_NE(t->op("Ping"), nullptr);
-    EXPECT_TRUE(t->isA(Registry::instance().get<Behaviour>()) || Registry::instance().get<Behaviour>() == nullptr);
+    EXPECT_TRUE(t->isA(Registry::instance().get<Behaviour>()) ||
+                Registry::instance().get<Behaviour>() == nullptr);
 }

@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 
 class CoreTicker : public Behaviour {
-public:
+  public:
     int ticks = 0;
     int steps = 0;
     std::vector<std::string> log;
@@ -35,10 +35,12 @@ public:
     }
 };
 
-VELK_REFLECT(CoreTicker, engine::Behaviour) { t.op("Tick", &CoreTicker::Tick); }
+VELK_REFLECT(CoreTicker, engine::Behaviour) {
+    t.op("Tick", &CoreTicker::Tick);
+}
 
 class CoreScheduler : public testing::Test {
-protected:
+  protected:
     CoreTicker* make() { return engine.world().createObject("T")->addComponent<CoreTicker>(); }
     Engine engine;
 };

@@ -19,7 +19,7 @@ TEST(MathQuat, EulerTurnsAxesAsTheConventionSays) {
     struct Case {
         Vec3 euler, in, out;
     } cases[] = {
-        {{0, 90, 0}, Vec3::forward(), Vec3::right()},   // a bike facing +x
+        {{0, 90, 0}, Vec3::forward(), Vec3::right()},  // a bike facing +x
         {{0, -90, 0}, Vec3::forward(), Vec3::left()},
         {{90, 0, 0}, Vec3::forward(), Vec3::down()},
         {{0, 0, 90}, Vec3::right(), Vec3::up()},
@@ -36,7 +36,8 @@ TEST(MathQuat, EulerTurnsAxesAsTheConventionSays) {
 }
 
 TEST(MathQuat, EulerRoundTripReadsBackIn0To360AndGivesTheSameRotation) {
-    Vec3 cases[] = {{0, 90, 0}, {10, 20, 30}, {-30, 200, 45}, {80, -170, 359}, {0, 0, -90}, {45, 0, 0}, {90, 30, 0}};
+    Vec3 cases[] = {{0, 90, 0},  {10, 20, 30}, {-30, 200, 45}, {80, -170, 359},
+                    {0, 0, -90}, {45, 0, 0},   {90, 30, 0}};
     for (auto& e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         Quat q = Quat::euler(e);
@@ -55,8 +56,8 @@ TEST(MathQuat, MultiplyInterpolateAndAngle) {
     expectVec((a * a).eulerAngles(), b.eulerAngles());
     EXPECT_NEAR(Quat::angle(a, b), 30.0f, 1e-3f);
     EXPECT_NEAR(Quat::angle(Quat::slerp(a, b, 0.5f), Quat::euler(0, 45, 0)), 0.0f, 1e-2f);
-    EXPECT_NEAR(Quat::angle(Quat::lerp(Quat::identity(), Quat::euler(0, 0, 90), 0.5f), Quat::euler(0, 0, 45)), 0.0f,
-                1e-2f);
+    EXPECT_NEAR(Quat::angle(Quat::lerp(Quat::identity(), Quat::euler(0, 0, 90), 0.5f), Quat::euler(0, 0, 45)),
+                0.0f, 1e-2f);
     expectVec(Quat::lookRotation(Vec3::right()) * Vec3::forward(), Vec3::right());
     expectVec(Quat::fromToRotation(Vec3::up(), Vec3::right()) * Vec3::up(), Vec3::right());
     expectVec(a.inverse() * (a * Vec3{1, 2, 3}), {1, 2, 3});

@@ -6,8 +6,8 @@
 using namespace engine;
 
 TEST(PlatformCommandLine, GoodAndBadCommandLines) {
-    auto ok = parseCommandLine({"--headless", "--scene", "AirportLevel1", "--frames", "120", "--fps", "30", "--dump",
-                                "-", "--seed", "7", "--width", "800", "--height", "600"});
+    auto ok = parseCommandLine({"--headless", "--scene", "AirportLevel1", "--frames", "120", "--fps", "30",
+                                "--dump", "-", "--seed", "7", "--width", "800", "--height", "600"});
     ASSERT_EQ(ok.error, "");
     EXPECT_TRUE(ok.options.headless);
     EXPECT_EQ(*ok.options.scene, "AirportLevel1");

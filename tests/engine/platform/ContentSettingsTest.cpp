@@ -1,9 +1,9 @@
-#include "engine/platform/ContentSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "engine/platform/ContentSettings.h"
 
 namespace fs = std::filesystem;
 using engine::ContentSettings;

@@ -13,7 +13,7 @@ using ride_test::RideFixture;
 namespace {
 
 class RideContacts : public RideFixture {
-protected:
+  protected:
     void SetUp() override {
         level({0, ride_test::kRestHeight, 0});
         controller = world().createObject("GameController")->addComponent<game::GameController>();
@@ -48,7 +48,8 @@ protected:
         EXPECT_EQ(ragdoll->transform().parent(), &bikeObj->transform());
         EXPECT_EQ(bike->playerState, PlayerStates::Alive);
         EXPECT_TRUE(bike->detectsAccidents());
-        EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationY |
+        EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionZ |
+                                           RigidbodyConstraints::FreezeRotationY |
                                            RigidbodyConstraints::FreezeRotationZ);
     }
     // Moves the bike into a trigger volume; the enter is reported after the next step.

@@ -1,5 +1,4 @@
 #include "game/ride/RideDump.h"
-
 #include "tests/game/ride/RideFixture.h"
 
 using namespace engine;
