@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scenes/SceneManager.h"
 #include "engine/scenes/Template.h"
 #include "game/audio/LoopSounds.h"
 #include "game/audio/SoundController.h"
@@ -18,7 +19,8 @@ namespace game {
 
 namespace {
 constexpr float kWindDownSeconds = 1;
-}
+constexpr char kLevelUiTemplate[] = "LevelUI";
+}  // namespace
 
 void GameController::onCreate() {
     engine::World& w = world();
@@ -42,8 +44,14 @@ void GameController::onCreate() {
 
     if (!w.findObjectOfType<SoundController>())
         createFromTemplate(SoundControllerTemplate, "sound controller");
-    // The HUD is found by its registered name, so the level controller does not depend on its code.
-    if (!sceneHasComponentNamed("INGameUI")) createFromTemplate(UiTemplate, "in-level HUD");
+    // The HUD is found by its registered name, so the level controller does not depend on its code. A level
+    // that names no template of its own gets the game's shared one.
+    if (!sceneHasComponentNamed("INGameUI")) {
+        if (!UiTemplate)
+            if (auto* scenes = w.service<engine::SceneManager>())
+                UiTemplate = scenes->loadTemplate(kLevelUiTemplate);
+        createFromTemplate(UiTemplate, "in-level HUD");
+    }
     createPlayer();
     LevelName = w.sceneName;
 }
