@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -69,6 +70,10 @@ void finish(sqlite3_stmt* stmt) {
     sqlite3_clear_bindings(stmt);
 }
 
+// Another instance of the game may hold the write lock for a moment; a store already failing does not
+// wait on every write.
+constexpr int kBusyMs = 2000;
+
 }  // namespace
 
 std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& dir) {
@@ -78,29 +83,28 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& dir) {
         log::error("prefs: " + error + "; progress is kept in memory only this run");
         return inMemory();
     }
-    prefsdb::OpenResult result = prefsdb::open(file);
-    if (result.status == prefsdb::OpenStatus::Unusable) {
+    prefsdb::OpenResult result = prefsdb::open(file, kBusyMs);
+    if (result.status == prefsdb::OpenStatus::Corrupt) {
         const std::filesystem::path aside = prefsdb::setAside(file, &error);
         if (aside.empty()) {
-            log::error("prefs: " + file.string() + " is corrupt or unreadable (" + result.reason + ") and " +
-                       error + "; progress is kept in memory only this run");
+            log::error("prefs: " + file.string() + " is damaged (" + result.reason + ") and " + error +
+                       "; progress is kept in memory only this run");
             return inMemory();
         }
-        log::error("prefs: " + file.string() + " is corrupt or unreadable (" + result.reason +
-                   "); moved it to " + aside.string() + " and started from defaults");
-        result = prefsdb::open(file);
+        log::error("prefs: " + file.string() + " is damaged (" + result.reason + "); moved it to " +
+                   aside.string() + " and started from defaults");
+        result = prefsdb::open(file, kBusyMs);
     }
-    if (result.status != prefsdb::OpenStatus::Ok) {
-        log::error("prefs: cannot use " + file.string() + " (" + result.reason +
-                   "); progress is kept in memory only this run");
-        return inMemory();
+    std::unique_ptr<Prefs> store(new Prefs(nullptr, file));
+    if (result.status == prefsdb::OpenStatus::Ok && store->attach(result.db)) return store;
+    if (result.status == prefsdb::OpenStatus::Ok) {
+        result.code = sqlite3_errcode(result.db);
+        result.reason = std::string("cannot prepare statements: ") + sqlite3_errmsg(result.db);
+        sqlite3_close(result.db);
     }
-    std::unique_ptr<Prefs> store(new Prefs(result.db, file));
-    if (!store->prepareStatements()) {
-        log::error("prefs: cannot prepare statements on " + file.string() + " (" + sqlite3_errmsg(result.db) +
-                   "); progress is kept in memory only this run");
-        return inMemory();
-    }
+    // The file stays exactly as it is; this run works on what could be read from it.
+    store->loadCopy();
+    store->noteFailure(result.code, result.reason);
     return store;
 }
 
@@ -111,28 +115,97 @@ std::unique_ptr<Prefs> Prefs::inMemory() {
 Prefs::Prefs(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
 
 Prefs::~Prefs() {
-    for (sqlite3_stmt* stmt : {select_, upsertInt_, upsertText_, deleteAll_, selectAll_})
-        sqlite3_finalize(stmt);
-    // The last connection to close checkpoints the WAL into the main file.
-    if (db_) sqlite3_close(db_);
+    std::lock_guard lock(mutex_);
+    if (!flush(true)) {
+        log::error("prefs: " + std::to_string(pending_.size() + (pendingErase_ ? 1 : 0)) +
+                   " changes of this run could not be saved to " + path_.string() + " and are lost");
+    }
+    detach();
 }
 
-bool Prefs::prepareStatements() {
+bool Prefs::attach(sqlite3* db) {
+    db_ = db;
     // Kept for the store's lifetime: parsed once, not on every call.
     const unsigned flags = SQLITE_PREPARE_PERSISTENT;
-    return sqlite3_prepare_v3(db_, kSelect, -1, flags, &select_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, kUpsertInt, -1, flags, &upsertInt_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, kUpsertText, -1, flags, &upsertText_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, kDeleteAll, -1, flags, &deleteAll_, nullptr) == SQLITE_OK &&
-           sqlite3_prepare_v3(db_, kSelectAll, -1, flags, &selectAll_, nullptr) == SQLITE_OK;
+    const bool ok = sqlite3_prepare_v3(db_, kSelect, -1, flags, &select_, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v3(db_, kUpsertInt, -1, flags, &upsertInt_, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v3(db_, kUpsertText, -1, flags, &upsertText_, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v3(db_, kDeleteAll, -1, flags, &deleteAll_, nullptr) == SQLITE_OK &&
+                    sqlite3_prepare_v3(db_, kSelectAll, -1, flags, &selectAll_, nullptr) == SQLITE_OK;
+    if (!ok) {
+        for (sqlite3_stmt*& stmt : {std::ref(select_), std::ref(upsertInt_), std::ref(upsertText_),
+                                    std::ref(deleteAll_), std::ref(selectAll_)}) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        db_ = nullptr;
+        return false;
+    }
+    copy_.clear();
+    return true;
+}
+
+void Prefs::detach() {
+    for (sqlite3_stmt*& stmt : {std::ref(select_), std::ref(upsertInt_), std::ref(upsertText_),
+                                std::ref(deleteAll_), std::ref(selectAll_)}) {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    // The last connection to close checkpoints the WAL into the main file.
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void Prefs::loadCopy() {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec) && !ec) return;  // nothing to lose: pending values may go there
+    std::string reason;
+    sqlite3* db = prefsdb::openReadOnly(path_, &reason);
+    sqlite3_stmt* stmt = nullptr;
+    int rc = SQLITE_ERROR;
+    if (db && sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Entry e;
+            e.key = columnText(stmt, 0);
+            if (readRow(stmt, 1, &e)) copy_[e.key] = std::move(e);
+        }
+    }
+    if (db && rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    if (rc == SQLITE_DONE) {
+        log::info("prefs: loaded " + std::to_string(copy_.size()) + " entries from " + path_.string() +
+                  " into memory");
+        return;
+    }
+    copy_.clear();
+    writeBack_ = false;
+    log::error("prefs: cannot read " + path_.string() + " (" + reason +
+               "); this run starts from defaults and will not write to that file, which is left as it is");
+}
+
+void Prefs::noteFailure(int code, const std::string& reason) {
+    if (failing_) return;
+    failing_ = true;
+    std::string what = writeBack_ ? "; this run's changes are kept in memory and saved once the file can be "
+                                    "written again (tried at the next change and at exit)"
+                                  : "; this run's changes are kept in memory only";
+    log::error("prefs: cannot save to " + path_.string() + " (" + reason + ")" + what + ": " +
+               prefsdb::advice(code, path_));
 }
 
 bool Prefs::lookup(const std::string& key, Entry* out) {
-    if (auto it = unsaved_.find(key); it != unsaved_.end()) {
+    if (auto it = pending_.find(key); it != pending_.end()) {
         *out = it->second;
         return true;
     }
-    if (!db_) return false;
+    if (pendingErase_) return false;
+    if (!db_) {
+        auto it = copy_.find(key);
+        if (it == copy_.end()) return false;
+        *out = it->second;
+        return true;
+    }
     bindText(select_, 1, key);
     const int rc = sqlite3_step(select_);
     bool found = false;
@@ -178,6 +251,11 @@ bool Prefs::hasKey(const std::string& key) {
     return lookup(key, &e);
 }
 
+size_t Prefs::pendingCount() {
+    std::lock_guard lock(mutex_);
+    return path_.empty() ? 0 : pending_.size() + (pendingErase_ ? 1 : 0);
+}
+
 void Prefs::setInt(const std::string& key, int value) {
     store({key, true, value, {}});
 }
@@ -188,19 +266,12 @@ void Prefs::setString(const std::string& key, const std::string& value) {
 
 void Prefs::store(Entry entry) {
     std::lock_guard lock(mutex_);
-    if (!db_) {
-        unsaved_[entry.key] = std::move(entry);
-        return;
-    }
-    if (writeRow(entry, true)) {
-        unsaved_.erase(entry.key);
-        retryUnsaved();
-    } else {
-        unsaved_[entry.key] = std::move(entry);
-    }
+    std::string key = entry.key;
+    pending_[key] = std::move(entry);
+    flush(false);
 }
 
-bool Prefs::writeRow(const Entry& entry, bool logFailure) {
+bool Prefs::writeRow(const Entry& entry) {
     sqlite3_stmt* stmt = entry.isInt ? upsertInt_ : upsertText_;
     bindText(stmt, 1, entry.key);
     if (entry.isInt) {
@@ -208,59 +279,98 @@ bool Prefs::writeRow(const Entry& entry, bool logFailure) {
     } else {
         bindText(stmt, 2, entry.text);
     }
-    // Autocommit: the step is the whole transaction, durable when it returns.
     const int rc = sqlite3_step(stmt);
     finish(stmt);
-    if (rc == SQLITE_DONE) return true;
-    if (logFailure) {
-        log::error("prefs: cannot write key " + quoted(entry.key) + " to " + path_.string() + ": " +
-                   sqlite3_errmsg(db_) + "; keeping it in memory for this run");
-    }
-    // Some I/O errors leave a transaction open; end it so the next write starts clean.
-    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+    return rc == SQLITE_DONE;
 }
 
-void Prefs::retryUnsaved() {
-    for (auto it = unsaved_.begin(); it != unsaved_.end();) {
-        // Already reported when it first failed; stop at the first one that still fails.
-        if (!writeRow(it->second, false)) return;
-        it = unsaved_.erase(it);
+// One transaction for everything pending, so a retry lands whole or not at all.
+bool Prefs::writePending() {
+    if (pending_.size() == 1 && !pendingErase_) {
+        // Autocommit: the step is the whole transaction, durable when it returns.
+        return writeRow(pending_.begin()->second);
     }
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && pendingErase_) {
+        ok = sqlite3_step(deleteAll_) == SQLITE_DONE;
+        finish(deleteAll_);
+    }
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) ok = writeRow(it->second);
+    ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return ok;
+}
+
+bool Prefs::flush(bool atExit) {
+    if (path_.empty()) return true;  // a store in memory keeps everything in pending_
+    if (pending_.empty() && !pendingErase_) return true;
+    if (!writeBack_) return false;
+    if (!db_) {
+        prefsdb::OpenResult result = prefsdb::open(path_, atExit ? kBusyMs : 0);
+        if (result.status != prefsdb::OpenStatus::Ok || !attach(result.db)) {
+            if (result.status == prefsdb::OpenStatus::Ok) sqlite3_close(result.db);
+            return false;
+        }
+    }
+    sqlite3_busy_timeout(db_, failing_ && !atExit ? 0 : kBusyMs);
+    if (!writePending()) {
+        const int code = sqlite3_extended_errcode(db_);
+        const std::string reason = sqlite3_errmsg(db_);
+        // Some I/O errors leave a transaction open; end it so the next write starts clean.
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        noteFailure(code, reason);
+        return false;
+    }
+    if (failing_) {
+        log::info("prefs: saved " + std::to_string(pending_.size()) + " pending changes to " +
+                  path_.string() + "; the save works again");
+        failing_ = false;
+    }
+    pending_.clear();
+    pendingErase_ = false;
+    return true;
 }
 
 void Prefs::deleteAll() {
     std::lock_guard lock(mutex_);
-    unsaved_.clear();
-    if (!db_) return;
-    const int rc = sqlite3_step(deleteAll_);
-    finish(deleteAll_);
-    if (rc != SQLITE_DONE) {
-        log::error("prefs: cannot erase the entries of " + path_.string() + ": " + sqlite3_errmsg(db_));
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
+    pending_.clear();
+    copy_.clear();
+    if (path_.empty()) return;
+    pendingErase_ = true;
+    flush(false);
 }
 
 std::vector<Prefs::Entry> Prefs::entries() {
     std::lock_guard lock(mutex_);
-    std::map<std::string, Entry> all;
-    if (db_) {
+    std::vector<Entry> out;
+    if (db_ && !pendingErase_) {
         int rc;
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
             Entry e;
             e.key = columnText(selectAll_, 0);
-            if (readRow(selectAll_, 1, &e)) all[e.key] = std::move(e);
+            if (readRow(selectAll_, 1, &e)) out.push_back(std::move(e));
         }
         if (rc != SQLITE_DONE) {
             log::error("prefs: cannot list the entries of " + path_.string() + ": " + sqlite3_errmsg(db_));
         }
         finish(selectAll_);
+    } else if (!pendingErase_) {
+        for (const auto& [key, e] : copy_) out.push_back(e);
     }
-    for (const auto& [key, e] : unsaved_) all[key] = e;
-    std::vector<Entry> out;
-    out.reserve(all.size());
-    for (auto& [key, e] : all) out.push_back(std::move(e));
-    return out;
+    if (pending_.empty()) return out;
+    // Both lists are sorted by key: merge, the pending value winning.
+    std::vector<Entry> merged;
+    merged.reserve(out.size() + pending_.size());
+    auto it = pending_.begin();
+    for (Entry& e : out) {
+        while (it != pending_.end() && it->first < e.key) merged.push_back((it++)->second);
+        if (it != pending_.end() && it->first == e.key) {
+            merged.push_back((it++)->second);
+        } else {
+            merged.push_back(std::move(e));
+        }
+    }
+    for (; it != pending_.end(); ++it) merged.push_back(it->second);
+    return merged;
 }
 
 namespace {

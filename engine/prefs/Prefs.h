@@ -7,9 +7,12 @@
 // (or the reverse) replaces the entry, kind and all. Reading a key as the other kind returns the
 // caller's default and logs a warning naming the key.
 //
-// Nothing here throws into game code. A file that cannot be used at start-up is renamed aside and a
-// fresh store starts; a write that fails at run time (disk full) is logged, and the value is still
-// seen by later reads in this run and written again with the next write that succeeds.
+// Nothing here throws into game code, and nothing sets a healthy save aside. Only a file SQLite calls
+// damaged (and a full check agrees) is renamed aside for a fresh store. Any other trouble (a full disk,
+// permissions, a lock held elsewhere, an I/O error) leaves the file as it is: the store runs on a copy
+// loaded from it, logs what happened and what to do, and writes the changes still pending at the next
+// write and at exit. A file that cannot even be read is never written this run, so a run that started
+// from defaults cannot overwrite real progress.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -52,24 +55,38 @@ class Prefs {
 
     // The database file; empty for a store in memory.
     std::filesystem::path path() const { return path_; }
+    // Changes not yet in the file (always 0 for a store in memory).
+    size_t pendingCount();
 
   private:
     Prefs(sqlite3* db, std::filesystem::path path);
-    bool prepareStatements();
+    bool attach(sqlite3* db);
+    void detach();
     bool lookup(const std::string& key, Entry* out);
     void store(Entry entry);
-    bool writeRow(const Entry& entry, bool logFailure);
-    void retryUnsaved();
+    bool writeRow(const Entry& entry);
+    bool writePending();
+    bool flush(bool atExit);
+    void noteFailure(int code, const std::string& reason);
+    void loadCopy();
 
-    sqlite3* db_ = nullptr;
+    sqlite3* db_ = nullptr;  // null for a store in memory, and while the file cannot be opened for writing
     std::filesystem::path path_;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsertInt_ = nullptr;
     sqlite3_stmt* upsertText_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* selectAll_ = nullptr;
-    // Values not in the database: the whole store when in memory, else writes that failed.
-    std::map<std::string, Entry> unsaved_;
+    // While db_ is null: what the file held when it was read.
+    std::map<std::string, Entry> copy_;
+    // Values not in the file yet: the whole store when in memory, else writes that failed.
+    std::map<std::string, Entry> pending_;
+    // An erase-all the file has not seen: older entries there no longer count.
+    bool pendingErase_ = false;
+    // Pending values may be written to the file: false when it could not be read, so this run started
+    // from defaults and must not overwrite what it holds.
+    bool writeBack_ = true;
+    bool failing_ = false;
     // A background loader may read while the main thread writes; the statements are shared.
     std::mutex mutex_;
 };

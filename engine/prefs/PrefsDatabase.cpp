@@ -1,10 +1,13 @@
 #include "engine/prefs/PrefsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -12,16 +15,8 @@
 namespace engine::prefsdb {
 namespace {
 
-OpenStatus classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-            return OpenStatus::Failed;
-        default:
-            return OpenStatus::Unusable;
-    }
+bool saysCorrupt(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
 }
 
 bool equalsNoCase(const unsigned char* text, std::string_view expected) {
@@ -89,8 +84,8 @@ std::string schemaProblem(sqlite3* db) {
     return problem;
 }
 
-OpenResult fail(sqlite3* db, OpenStatus status, std::string reason) {
-    if (db && status == OpenStatus::Unusable) {
+OpenResult fail(sqlite3* db, OpenStatus status, int code, std::string reason) {
+    if (db && status == OpenStatus::Corrupt) {
         // Closing would otherwise delete (or checkpoint into the bad file) the -wal we want set aside as
         // found.
         int keep = 1;
@@ -102,12 +97,36 @@ OpenResult fail(sqlite3* db, OpenStatus status, std::string reason) {
         if (ch == '\n' || ch == '\r') ch = ' ';
     }
     if (reason.size() > 200) reason = reason.substr(0, 200) + "...";
-    return {nullptr, status, std::move(reason)};
+    return {nullptr, status, code, std::move(reason)};
 }
 
+// Only a file SQLite itself calls damaged counts as damaged; everything else leaves the file alone.
 OpenResult failRc(sqlite3* db, int rc, const std::string& step) {
     std::string reason = step + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return fail(db, classify(rc), std::move(reason));
+    return fail(db, saysCorrupt(rc) ? OpenStatus::Corrupt : OpenStatus::Failed, rc, std::move(reason));
+}
+
+// A second opinion before a file is moved: a full integrity check on a connection of its own. A check
+// that cannot run (locked, unreadable, no space) confirms nothing.
+bool confirmedCorrupt(const std::filesystem::path& file) {
+    std::string reason;
+    int code = SQLITE_OK;
+    sqlite3* db = openReadOnly(file, &reason, &code);
+    if (!db) return saysCorrupt(code);
+    std::string text;
+    const int rc = singleText(db, "PRAGMA integrity_check", &text);
+    sqlite3_close(db);
+    return rc == SQLITE_OK ? text != "ok" : saysCorrupt(rc);
+}
+
+// The check found damage (rc is a corrupt code, or text is its report): Corrupt only if confirmed.
+OpenResult checkFailed(sqlite3* db, const std::filesystem::path& file, int rc, std::string reason) {
+    // Keep the -wal as found, whatever the outcome: it may hold the newest writes.
+    int keep = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+    sqlite3_close(db);
+    const OpenStatus status = confirmedCorrupt(file) ? OpenStatus::Corrupt : OpenStatus::Failed;
+    return fail(nullptr, status, rc, std::move(reason));
 }
 
 bool moveOrRemove(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
@@ -124,20 +143,39 @@ bool moveOrRemove(const std::filesystem::path& from, const std::filesystem::path
 
 }  // namespace
 
-OpenResult open(const std::filesystem::path& file) {
+OpenResult open(const std::filesystem::path& file, int busyMs) {
+    // SQLite would quietly open such a file read-only and make its -shm as read-only as the file, which
+    // keeps the store read-only even after the file is mended: find out first.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && access(file.c_str(), R_OK | W_OK) != 0) {
+        const int err = errno;
+        const bool readable = access(file.c_str(), R_OK) == 0;
+        return fail(nullptr, OpenStatus::Failed, readable ? SQLITE_READONLY : SQLITE_CANTOPEN,
+                    std::string(readable ? "the file cannot be written: " : "the file cannot be read: ") +
+                        std::strerror(err));
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return fail(nullptr, OpenStatus::Failed, SQLITE_CANTOPEN,
+                    "cannot create files in the folder: " + std::string(std::strerror(errno)));
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return failRc(db, rc, "cannot open");
     // Another instance of the game may hold the write lock for a moment.
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, busyMs);
+    sqlite3_extended_result_codes(db, 1);
 
     std::string text;
     // The first read of the header: a file that is not a database fails here.
     rc = singleText(db, "PRAGMA quick_check", &text);
+    if (saysCorrupt(rc)) return checkFailed(db, file, rc, std::string("check failed: ") + sqlite3_errmsg(db));
     if (rc != SQLITE_OK) return failRc(db, rc, "check failed");
-    if (text != "ok") return fail(db, OpenStatus::Unusable, "check failed: " + text);
-    if (sqlite3_db_readonly(db, "main") == 1) return fail(db, OpenStatus::Unusable, "the file is read-only");
+    if (text != "ok") return checkFailed(db, file, SQLITE_CORRUPT, "check failed: " + text);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail(db, OpenStatus::Failed, SQLITE_READONLY, "the file cannot be written");
+    }
 
     rc = singleText(db, "PRAGMA journal_mode=WAL", &text);
     if (rc != SQLITE_OK) return failRc(db, rc, "cannot set the journal mode");
@@ -152,9 +190,66 @@ OpenResult open(const std::filesystem::path& file) {
     if (rc != SQLITE_OK) return failRc(db, rc, "cannot set up the table");
 
     if (std::string problem = schemaProblem(db); !problem.empty()) {
-        return fail(db, OpenStatus::Unusable, problem);
+        return fail(db, OpenStatus::Corrupt, SQLITE_CORRUPT, problem);
     }
-    return {db, OpenStatus::Ok, {}};
+    return {db, OpenStatus::Ok, SQLITE_OK, {}};
+}
+
+sqlite3* openReadOnly(const std::filesystem::path& file, std::string* reason, int* code) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        if (reason) *reason = "there is no file";
+        return nullptr;
+    }
+    // Without a -wal the main file holds everything, and reading it as immutable creates no -shm (which
+    // would be made as read-only as the file, and keep it read-only once the file is mended). With one,
+    // the immutable form is the last resort: it misses the writes still in the -wal.
+    const std::string uri = "file:" + file.string();
+    const bool hasWal = std::filesystem::file_size(file.string() + "-wal", ec) > 0 && !ec;
+    const std::string first = hasWal ? uri + "?mode=ro" : uri + "?immutable=1";
+    for (const std::string& name : {first, uri + "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 500);
+            // Opening is lazy: read the schema to find out whether the file can really be read.
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return db;
+        }
+        if (reason) *reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (code) *code = rc;
+        sqlite3_close(db);
+        // Not a database either way: the immutable form would say the same.
+        if (saysCorrupt(rc)) break;
+    }
+    return nullptr;
+}
+
+std::string advice(int code, const std::filesystem::path& file) {
+    const std::string folder = file.parent_path().string();
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "free some disk space";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "close the other program (or the other copy of the game) that holds " + file.string();
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_CANTOPEN:
+            return "make " + file.string() + " and the folder " + folder +
+                   " writable by this user (check their owner and permissions)";
+        case SQLITE_NOMEM:
+            return "close other programs to free memory";
+        default: {
+            // A full disk often shows as an I/O error while the shared-memory file is made.
+            std::error_code ec;
+            const auto space = std::filesystem::space(file.parent_path(), ec);
+            if (!ec && space.available == 0) return "free some disk space";
+            return "check the disk that holds " + folder + " (it may be full or failing)";
+        }
+    }
 }
 
 std::filesystem::path setAside(const std::filesystem::path& file, std::string* error) {

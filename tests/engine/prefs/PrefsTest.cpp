@@ -360,8 +360,9 @@ TEST_F(PrefsTest, FailedWriteIsLoggedKeptAndRetried) {
             log::Capture capture;
             for (int i = 0; i < 16 && failedAt < 0; ++i) {
                 p->setString("big" + std::to_string(i), big);
-                if (capture.count("cannot write key \"big" + std::to_string(i) + "\"") == 1) failedAt = i;
+                if (p->pendingCount() > 0) failedAt = i;
             }
+            if (capture.count("cannot save to " + file().string()) != 1) _exit(14);
         }
         if (failedAt < 0) _exit(10);
         const std::string failedKey = "big" + std::to_string(failedAt);
@@ -370,7 +371,7 @@ TEST_F(PrefsTest, FailedWriteIsLoggedKeptAndRetried) {
         setrlimit(RLIMIT_FSIZE, &old);
         log::Capture capture;
         p->setInt("after", 2);
-        if (!capture.lines().empty()) _exit(13);
+        if (capture.count("the save works again") != 1 || p->pendingCount() != 0) _exit(13);
         _exit(100 + failedAt);
     }
     int status = 0;
