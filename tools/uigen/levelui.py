@@ -150,10 +150,10 @@ def level_complete():
         button("MainMenu", "Main menu", [0.5, 0], [130, 56], [240, 70], GREY, font=28),
     ])
     sticker = obj("NewBest", id="NewBest", children=[
-        obj("NewBestBadge", components=[rect([1, 1], [-20, -26], [170, 52], pivot=[1, 1]), image(RED)],
+        obj("NewBestBadge", components=[rect([1, 1], [-12, 4], [170, 52]), image(RED)],
             children=[label("NewBestLabel", "NEW BEST!", 26, [0.5, 0.5], [0, 0], [170, 52], bold=True)])])
     card = obj("ScoreCard", id="ScoreCard", components=[
-        rect([0.5, 0.5], [0, 0], [640, 580]), image(CARD),
+        rect([0.5, 0.5], [0, 0], [640, 540]), image(CARD),
         {"type": "GameEnd", "finalScore": ref("ScoreValue", "UiText"), "bestScore": ref("BestValue", "UiText"),
          "ErnedCurrencyText": ref("CoinsValue", "UiText"), "LevelTime": ref("TimeValue", "UiText"),
          "Retrytext": ref("RetriesValue", "UiText"), "buttonGroup": ref("CardButtons"),
@@ -171,12 +171,12 @@ def level_complete():
 
 def game_over():
     end_card = obj("GameOverCard", id="GameOverCard", active=False, components=[
-        rect([0.5, 0.5], [0, 0], [600, 380]), image(CARD)], children=[
+        rect([0.5, 0.5], [0, 0], [600, 330]), image(CARD)], children=[
         label("GameOverTitle", "Out of tries", 44, [0.5, 1], [0, -60], [560, 60], bold=True, color=RED),
         label("GameOverText", "Every respawn of this ride is used up.", 26, [0.5, 1], [0, -130], [560, 40],
               color=DIM_INK),
-        button("PlayAgain", "Play again", [0.5, 0], [-130, 64], [240, 70], GREEN, font=28),
-        button("MainMenu", "Main menu", [0.5, 0], [130, 64], [240, 70], GREY, font=28),
+        button("PlayAgain", "Play again", [0.5, 0], [-130, 60], [240, 70], GREEN, font=28),
+        button("MainMenu", "Main menu", [0.5, 0], [130, 60], [240, 70], GREY, font=28),
     ])
     offer = obj("ContinueOffer", id="ContinueOffer", components=[
         rect([0.5, 0.5], [0, 0], [600, 460]), image(CARD),
