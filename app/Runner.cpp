@@ -48,6 +48,7 @@ std::string Runner::findContentDir() const {
 
 bool Runner::setUp(std::string& error, int& status) {
     engine::Application::setHeadless(options_.headless);
+    engine::Application::setDeveloper(options_.developer);
     fs::path saveDir = engine::resolveSaveDir(options_.saveDir);
     std::string dirError;
     if (!engine::ensureDir(saveDir, &dirError)) {
@@ -102,6 +103,7 @@ bool Runner::setUp(std::string& error, int& status) {
         }
         if (!warning.empty()) engine::log::warning(warning);
         engine::Application::setProduct(settings->productName, settings->identifier);
+        engine::Application::setSettings(*settings);
     }
     engine::Screen::setSize(options_.width, options_.height);
 

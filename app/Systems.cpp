@@ -14,7 +14,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/AdService.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LinkOpener.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/StateDump.h"
 #include "engine/platform/Window.h"
@@ -39,6 +42,7 @@ struct Systems::Parts {
     std::unique_ptr<engine::audio::Mixer> mixer;  // the sound device in a window run; none headless
     std::unique_ptr<engine::AudioSystem> audio;
     std::unique_ptr<engine::RenderSystem> render;
+    std::unique_ptr<engine::AdService> ads;
     engine::World* world = nullptr;
     bool headless = true;
     std::string reportedError;
@@ -50,6 +54,7 @@ Systems::~Systems() {
     if (!p_) return;
     // Scene objects go before the systems they are enlisted in; GL objects before their context.
     engine::Screen::setResolutionHandler(nullptr);
+    p_->ads.reset();
     p_->render.reset();
     p_->audio.reset();
     p_->mixer.reset();
@@ -145,6 +150,10 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
     }
     p_->audio = std::make_unique<engine::AudioSystem>(engine, p_->mixer.get());
     engine::AudioSystem::registerDumpContributor();
+    p_->ads = std::make_unique<engine::AdService>(engine, engine::Application::settings().ads);
+    engine::AdService::registerDumpContributor();
+    engine::Vibrator::registerDumpContributor();
+    engine::LinkOpener::registerDumpContributor();
     static bool dumpRegistered = false;
     if (!dumpRegistered) {
         dumpRegistered = true;
@@ -201,7 +210,7 @@ bool Systems::findClickTarget(engine::Engine& engine, const std::string& name, e
 
 void Systems::answerAdvert(engine::Engine& engine, const std::string& answer) {
     (void)engine;
-    engine::log::warning("script: no advert service to answer '" + answer + "'");
+    if (p_->ads) p_->ads->answer(answer);
 }
 
 void Systems::requestScreenshot(const std::string& path) {

@@ -118,12 +118,15 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Value get(const T& v) { return Value(static_cast<int>(v)); }
     static std::string set(T& out, const Value& v) {
         int i;
+        auto* names = Registry::instance().enumNames(typeid(T));
         if (v.toInt(i)) {
+            if (names && (i < 0 || i >= static_cast<int>(names->size())))
+                return "value " + std::to_string(i) + " is out of range";
             out = static_cast<T>(i);
             return {};
         }
         if (auto* s = v.as<std::string>()) {
-            if (auto* names = Registry::instance().enumNames(typeid(T)))
+            if (names)
                 for (size_t k = 0; k < names->size(); ++k)
                     if ((*names)[k] == *s) {
                         out = static_cast<T>(k);

@@ -2,6 +2,8 @@
 // Facts and requests about the running program that game code may use anywhere.
 #include <string>
 
+#include "engine/platform/ContentSettings.h"
+
 namespace engine {
 
 class Application {
@@ -25,6 +27,13 @@ class Application {
         productName_ = std::move(name);
         identifier_ = std::move(identifier);
     }
+    // The whole of content/settings.json (links, advert settings).
+    static const ContentSettings& settings() { return settings_; }
+    static void setSettings(ContentSettings s) { settings_ = std::move(s); }
+    // Started with --developer: the developer keys work.
+    static bool isDeveloper() { return developer_; }
+    static void setDeveloper(bool on) { developer_ = on; }
+
     static const std::string& contentDir() { return contentDir_; }
     static void setContentDir(std::string dir) { contentDir_ = std::move(dir); }
     static const std::string& saveDir() { return saveDir_; }
@@ -37,6 +46,8 @@ class Application {
     static inline std::string productName_ = "VelkMoto";
     static inline std::string identifier_ = "com.velkmoto.game";
     static inline std::string contentDir_;
+    static inline ContentSettings settings_;
+    static inline bool developer_ = false;
     static inline std::string saveDir_;
 };
 

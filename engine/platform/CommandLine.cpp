@@ -19,6 +19,7 @@ std::string usageText() {
            "  --dump FILE|-       write state dumps as JSON lines (- for standard output)\n"
            "  --screenshot FILE   write the last frame of the run as a PNG\n"
            "  --frames N          stop after N frames\n"
+           "  --developer         enable the developer keys (P: +100000 coins, Q: erase the whole save)\n"
            "  --help              print this text\n";
 }
 
@@ -61,6 +62,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--developer")
+            o.developer = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--scene") {

@@ -9,6 +9,7 @@ namespace engine {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool developer = false;  // the developer keys work only then
     std::optional<std::string> scene;
     std::optional<std::string> saveDir;
     std::optional<std::string> contentDir;

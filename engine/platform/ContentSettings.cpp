@@ -44,6 +44,24 @@ std::optional<ContentSettings> ContentSettings::load(const std::filesystem::path
             s.links[name] = value.get<std::string>();
         }
     }
+    s.ads.gameId = s.adGameId;
+    if (auto it = j.find("ads"); it != j.end()) {
+        if (!it->is_object()) return fail("'ads' must be an object");
+        const std::pair<const char*, float*> numbers[] = {{"firstReadyDelay", &s.ads.firstReadyDelay},
+                                                          {"reloadDelay", &s.ads.reloadDelay},
+                                                          {"bannerReadyDelay", &s.ads.bannerReadyDelay},
+                                                          {"fillRate", &s.ads.fillRate}};
+        for (auto& [key, value] : it->items()) {
+            float* out = nullptr;
+            for (auto [name, slot] : numbers)
+                if (key == name) out = slot;
+            if (!out) return fail("'ads." + key + "' is not a setting of the advert service");
+            if (!value.is_number() || value.get<double>() < 0)
+                return fail("'ads." + key + "' must be a number of at least 0");
+            *out = value.get<float>();
+        }
+        if (s.ads.fillRate > 1) return fail("'ads.fillRate' must be between 0 and 1");
+    }
     return s;
 }
 

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/AdSettings.h"
+
 namespace engine {
 
 struct ContentSettings {
@@ -13,6 +15,7 @@ struct ContentSettings {
     std::string identifier = "com.velkmoto.game";
     std::string adGameId;
     std::map<std::string, std::string> links;
+    AdSettings ads;  // ads.gameId is adGameId
 
     // Reads dir/settings.json. A missing file gives the defaults with *warning set; a file that is
     // there but not valid gives nothing and *error naming the file and the key.

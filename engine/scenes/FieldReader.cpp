@@ -87,7 +87,14 @@ FieldValueDesc readComponentRef(const json& v, const FieldType& type) {
 
 FieldValueDesc readEnum(const json& v, const FieldType& type) {
     const auto* names = type.enumNames();
-    if (v.is_number_integer()) return plain(v.get<int>());
+    if (v.is_number_integer()) {
+        // A number past the named values would select nothing the code knows of.
+        long long n = v.get<long long>();
+        if (names && (n < 0 || n >= static_cast<long long>(names->size())))
+            fail("value " + std::to_string(n) + " is out of range (0 to " + std::to_string(names->size() - 1) +
+                 ")");
+        return plain(static_cast<int>(n));
+    }
     if (!v.is_string()) fail("expected an enumeration name or number");
     const std::string& s = v.get_ref<const std::string&>();
     if (!names) fail("unknown value '" + s + "' (this enumeration has no names; use a number)");

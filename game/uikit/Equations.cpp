@@ -1,9 +1,12 @@
 #include "game/uikit/Equations.h"
 
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <string>
+#include <atomic>
+
+#include "engine/core/Log.h"
 
 namespace game {
 
@@ -45,19 +48,26 @@ const std::array<EaseDelegate, kEaseCount>& Equations::methods() {
     return table;
 }
 
-float Equations::ChangeFloat(float t, float b, float c, float d, Ease ease) {
+EaseDelegate Equations::method(Ease ease) {
     const auto index = static_cast<int32_t>(ease);
-    assert(index >= 0 && index < kEaseCount);
-    return methods()[static_cast<std::size_t>(index)](t, b, c, d);
+    if (index >= 0 && index < kEaseCount) return methods()[static_cast<std::size_t>(index)];
+    // A selector from a bad scene file or a cast must not index past the table: ease linearly, say so once.
+    static std::atomic<int32_t> lastReported{-1};
+    if (lastReported.exchange(index) != index)
+        engine::log::error("easing selector " + std::to_string(index) + " is not a curve (0 to " +
+                           std::to_string(kEaseCount - 1) + "); easing linearly");
+    return &EaseNone;
+}
+
+float Equations::ChangeFloat(float t, float b, float c, float d, Ease ease) {
+    return method(ease)(t, b, c, d);
 }
 
 engine::Vec3 Equations::ChangeVector(float t, engine::Vec3 b, engine::Vec3 c, float d, Ease ease) {
-    const auto index = static_cast<int32_t>(ease);
-    assert(index >= 0 && index < kEaseCount);
-    const EaseDelegate method = methods()[static_cast<std::size_t>(index)];
+    const EaseDelegate curve = method(ease);
     engine::Vec3 result;
     for (int i = 0; i < 3; ++i) {
-        const float value = method(t, b[i], c[i], d);
+        const float value = curve(t, b[i], c[i], d);
         // A zero duration gives 0/0 for some curves; a tweened position must never become NaN.
         result[i] = std::isnan(value) ? 0.0f : value;
     }

@@ -16,8 +16,8 @@ class Equations {
   public:
     Equations() = delete;
 
-    // The curve selected by `ease`, which must be one of the Ease values (0 to kEaseCount - 1).
-    // A not-a-number result (for example d = 0 with Linear) is returned as is.
+    // The curve selected by `ease`; a selector outside 0 to kEaseCount - 1 eases linearly and logs an
+    // error. A not-a-number result (for example d = 0 with Linear) is returned as is.
     static float ChangeFloat(float t, float b, float c, float d, Ease ease);
     // The curve applied to x, y and z separately; a not-a-number component becomes 0.
     static engine::Vec3 ChangeVector(float t, engine::Vec3 b, engine::Vec3 c, float d, Ease ease);
@@ -76,6 +76,9 @@ class Equations {
     static float EaseOutBounce(float t, float b, float c, float d);
     static float EaseInOutBounce(float t, float b, float c, float d);
     static float EaseOutInBounce(float t, float b, float c, float d);
+
+    // The curve for a selector; Linear (and one logged error) for one that is not a curve.
+    static EaseDelegate method(Ease ease);
 
   private:
     // Entry i is the curve for Ease value i; built on first use, then only indexed.

@@ -1,0 +1,107 @@
+#include "game/ads/AdsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
+#include "game/progression/TotalCurrency.h"
+
+namespace game {
+
+VELK_REFLECT(AdsManager, Velk) {
+    t.field("adsAppID", &AdsManager::adsAppID)
+        .field("ad1", &AdsManager::ad1)
+        .field("rewardID1", &AdsManager::rewardID1)
+        .field("bannerID", &AdsManager::bannerID)
+        .field("isRewwardReady", &AdsManager::isRewwardReady)
+        .op("showIntertialAd", &AdsManager::showIntertialAd)
+        .op("ShowVideoReward", &AdsManager::ShowVideoReward)
+        .op("showMenuBanners", &AdsManager::showMenuBanners)
+        .op("destroyMenuBanners", &AdsManager::destroyMenuBanners);
+}
+
+engine::AdService* AdsManager::sdk() const {
+    return object() ? world().service<engine::AdService>() : nullptr;
+}
+
+void AdsManager::onCreate() {
+    // The screen never dims while the game runs (Screen::neverSleep): SDL keeps the screen saver off.
+    // One manager for the whole run; a second one (its scene loaded again) still listens and initialises.
+    if (!instacne) {
+        instacne = engine::Handle<AdsManager>(this);
+        world().dontDestroyOnLoad(object());
+    }
+    isRewwardReady = false;
+    if (adsAppID.empty()) adsAppID = engine::Application::settings().ads.gameId;
+    if (engine::AdService* ads = sdk()) {
+        ads->addListener(this);
+        listeningTo_ = ads;
+        ads->initialize(adsAppID);
+    } else {
+        engine::log::warning("no advert service in this run: adverts are off");
+    }
+}
+
+void AdsManager::onDestroy() {
+    if (listeningTo_ && sdk() == listeningTo_) listeningTo_->removeListener(this);
+    listeningTo_ = nullptr;
+}
+
+void AdsManager::showIntertialAd() {
+    if (engine::AdService* ads = sdk(); ads && ads->isReady(ad1)) ads->show(ad1);
+}
+
+void AdsManager::ShowVideoReward() {
+    if (engine::AdService* ads = sdk(); ads && isRewwardReady) ads->show(rewardID1);
+}
+
+engine::Routine AdsManager::ShowBannerWhenReady() {
+    while (true) {
+        engine::AdService* ads = sdk();
+        if (ads && ads->isReady(bannerID)) {
+            ads->setBannerPosition(engine::BannerPosition::TopCenter);
+            ads->showBanner(bannerID);
+            co_return;
+        }
+        co_await engine::WaitSeconds{0.5f};
+    }
+}
+
+void AdsManager::showMenuBanners() {
+    startRoutine(ShowBannerWhenReady());
+}
+
+void AdsManager::destroyMenuBanners() {
+    stopAllRoutines();
+    if (engine::AdService* ads = sdk()) ads->hideBanner(false);
+}
+
+void AdsManager::onAdReady(const std::string& placement) {
+    if (placement != rewardID1) return;
+    engine::log::info("Rewarded video is ready");
+    isRewwardReady = true;
+}
+
+void AdsManager::onAdStarted(const std::string&) {}
+
+void AdsManager::onAdError(const std::string&) {}
+
+void AdsManager::onAdFinished(const std::string&, engine::AdResult result) {
+    switch (result) {
+        case engine::AdResult::Failed:
+            engine::log::warning("The ad did not finish due to an error.");
+            break;
+        case engine::AdResult::Skipped:
+            isRewwardReady = false;
+            break;
+        case engine::AdResult::Finished:
+            isRewwardReady = false;
+            // Through the wallet when one is up, so its counter follows; straight into the store if not.
+            TotalCurrency::grant(kRewardCoins);
+            break;
+    }
+}
+
+}  // namespace game

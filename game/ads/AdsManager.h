@@ -1,0 +1,44 @@
+#pragma once
+// The game's one link to the advertising service: initialises it, hears its callbacks, shows
+// interstitials and rewarded videos on request, keeps the menu banner up, and pays 250 coins for any ad
+// watched to the end. One manager lives for the whole run, reached through `instacne`.
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/platform/AdService.h"
+#include "game/core/Velk.h"
+
+namespace game {
+
+class AdsManager : public Velk, public engine::AdListener {
+  public:
+    static constexpr int kRewardCoins = 250;
+    // The live manager; empty before the first one is created.
+    static inline engine::Handle<AdsManager> instacne;
+
+    std::string adsAppID;  // from the content settings when the scene leaves it empty
+    std::string ad1 = "bikeint1";
+    std::string rewardID1 = "rewardedVideo";
+    std::string bannerID = "baner";
+    bool isRewwardReady = false;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void showIntertialAd();
+    void ShowVideoReward();
+    engine::Routine ShowBannerWhenReady();
+    void showMenuBanners();
+    void destroyMenuBanners();
+
+    void onAdReady(const std::string& placement) override;
+    void onAdStarted(const std::string& placement) override;
+    void onAdError(const std::string& message) override;
+    void onAdFinished(const std::string& placement, engine::AdResult result) override;
+
+  private:
+    engine::AdService* sdk() const;
+    engine::AdService* listeningTo_ = nullptr;
+};
+
+}  // namespace game
