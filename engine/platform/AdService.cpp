@@ -83,14 +83,15 @@ void AdService::removeListener(AdListener* listener) {
 void AdService::initialize(const std::string& gameId) {
     if (initialized_) return;
     if (!sevenDigits(gameId)) {
-        log::warning("adverts: the game id '" + gameId + "' is not seven decimal digits; no adverts this run");
+        log::warning("adverts: the game id '" + gameId +
+                     "' is not seven decimal digits; no adverts this run");
         notify([&](AdListener& l) { l.onAdError("invalid game id"); });
         return;
     }
     initialized_ = true;
     for (auto& s : slots_)
         s.attemptAt = now() + (s.placement.kind == Kind::Banner ? settings_.bannerReadyDelay
-                                                                 : settings_.firstReadyDelay);
+                                                                : settings_.firstReadyDelay);
 }
 
 bool AdService::isReady(const std::string& placement) const {
@@ -116,12 +117,12 @@ Object* AdService::buildFromTemplate(const std::string& name) {
 
 void AdService::show(const std::string& placement) {
     Slot* s = slot(placement);
-    const char* why = !initialized_                             ? "the service is not initialised"
-                      : !s                                      ? "no such placement"
-                      : s->placement.kind == Kind::Banner       ? "a banner is shown with showBanner"
-                      : !showing_.empty()                       ? "another advert is on screen"
-                      : !s->ready                               ? "the placement is not ready"
-                                                                : nullptr;
+    const char* why = !initialized_                       ? "the service is not initialised"
+                      : !s                                ? "no such placement"
+                      : s->placement.kind == Kind::Banner ? "a banner is shown with showBanner"
+                      : !showing_.empty()                 ? "another advert is on screen"
+                      : !s->ready                         ? "the placement is not ready"
+                                                          : nullptr;
     if (why) {
         std::string message = "advert '" + placement + "' not shown: " + why;
         log::warning("adverts: " + message);
@@ -151,7 +152,8 @@ void AdService::updateOverlay(double elapsed) {
     const int left = static_cast<int>(std::ceil(std::max(0.0, total - elapsed) - 1e-9));
     if (Object* c = findBelow(o, "AdCountdown"))
         if (auto* t = c->getComponent<UiText>())
-            t->text = rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left);
+            t->text =
+                rewarded ? "Reward in " + std::to_string(left) + " s" : "Closes in " + std::to_string(left);
     if (Object* p = findBelow(o, "AdProgressFill"))
         if (auto* im = p->getComponent<UiImage>())
             im->setFillAmount(static_cast<float>(std::clamp(elapsed / total, 0.0, 1.0)));
@@ -178,7 +180,12 @@ void AdService::finish(AdResult result) {
     std::string placement = std::exchange(showing_, {});
     if (Object* o = overlay_.get()) world_.destroy(o);
     overlay_.reset();
-    if (Slot* s = slot(placement)) s->attemptAt = now() + settings_.reloadDelay;
+    // The service refreshes its full-screen ads after every showing: each is announced ready again later.
+    for (auto& s : slots_)
+        if (s.placement.kind != Kind::Banner) {
+            s.ready = false;
+            s.attemptAt = now() + settings_.reloadDelay;
+        }
     static const char* names[] = {"failed", "skipped", "finished"};
     log::info("adverts: '" + placement + "' " + names[static_cast<int>(result)]);
     notify([&](AdListener& l) { l.onAdFinished(placement, result); });

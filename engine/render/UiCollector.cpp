@@ -1,6 +1,7 @@
 #include "engine/render/UiCollector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -57,6 +58,21 @@ void fill(const UiImage& src, render::UiImage& im) {
     im.fillAmount = src.fillAmount();
 }
 
+// Radius and softness go from canvas units to pixels with the rectangle's own scale.
+void shape(const UiImage& src, const Object& o, render::UiImage& im) {
+    if (src.shape == UiShape::Rect && src.softness <= 0) return;
+    float unit = 1;
+    if (auto* r = o.getComponent<UiRect>()) {
+        UiRect::Frame f = r->frame();
+        unit = f.unit * std::min(std::abs(f.scale.x), std::abs(f.scale.y));
+    }
+    im.shape = src.shape == UiShape::RoundedRect ? render::UiShape::RoundedRect
+               : src.shape == UiShape::Ellipse   ? render::UiShape::Ellipse
+                                                 : render::UiShape::Rect;
+    im.radius = std::max(0.0f, src.cornerRadius) * unit;
+    im.softness = std::max(0.0f, src.softness) * unit;
+}
+
 }  // namespace
 
 render::TexturePtr UiCollector::sprite(const std::string& name) {
@@ -76,6 +92,7 @@ void UiCollector::collect(const World& world, render::UiDrawList& out) {
         if (auto* src = o->getComponent<UiImage>(); src && src->enabled()) {
             render::UiImage im = render::UiImage::rect(toRender(rectOf(*o)));
             im.vertexColors = corners(*src);
+            shape(*src, *o, im);
             if (!invisible(im.vertexColors)) {
                 if (!src->sprite.empty()) im.texture = sprite(src->sprite);
                 fill(*src, im);

@@ -23,6 +23,8 @@ enum class FillMethod : std::uint8_t {
     Radial360,   // from the top, clockwise
 };
 
+enum class UiShape : std::uint8_t { Rect, RoundedRect, Ellipse };
+
 struct UiImage {
     // Bottom-left, top-left, top-right, bottom-right: any parallelogram, so rotated widgets work.
     std::array<Vec2, 4> corners{};
@@ -35,6 +37,11 @@ struct UiImage {
     bool fillReverse = false;
     // Radial fills start this many quarter turns clockwise from the top (1: right, 2: bottom, 3: left).
     int fillQuarterTurns = 0;
+    // Cut to a rounded rectangle or an ellipse inside the corners, with an antialiased edge that
+    // fades over `softness` pixels. Radius and softness are in pixels.
+    UiShape shape = UiShape::Rect;
+    float radius = 0;
+    float softness = 0;
     // Multiplied with `color` at each corner, in the order of `corners`: gradients and mesh effects.
     std::array<Color, 4> vertexColors{Color::white(), Color::white(), Color::white(), Color::white()};
 

@@ -87,6 +87,10 @@ std::unique_ptr<UiPass> UiPass::create(bool es, std::string* error) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Vertex, fillMethod)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, shape)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, boxX)));
     glBindVertexArray(0);
 
     ui->white_ = makeSolidTexture(255, 255, 255, 255);
@@ -118,6 +122,11 @@ void UiPass::addImage(const UiImage& im, float scale, GlTextureCache& textures) 
     const float uvs[4][2] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     float local[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (auto& l : local) fillSpace(im, l);
+    // The quad's own pixel frame, so the outline follows a rotated or mirrored widget.
+    const Vec2 side = im.corners[3] - im.corners[0], up = im.corners[1] - im.corners[0];
+    const float w = std::hypot(side.x, side.y) * scale, h = std::hypot(up.x, up.y) * scale;
+    const float shapeCode = static_cast<float>(static_cast<int>(im.shape));
+    const float box[4][2] = {{0, 0}, {0, h}, {w, h}, {w, 0}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i] = {im.corners[i].x * scale,
@@ -128,7 +137,14 @@ void UiPass::addImage(const UiImage& im, float scale, GlTextureCache& textures) 
                 local[i][0],
                 local[i][1],
                 fillCode(im.fill),
-                std::clamp(im.fillAmount, 0.0f, 1.0f)};
+                std::clamp(im.fillAmount, 0.0f, 1.0f),
+                shapeCode,
+                im.radius * scale,
+                im.softness * scale,
+                box[i][0],
+                box[i][1],
+                w,
+                h};
         setColor(v[i], im.color * im.vertexColors[i]);
     }
     addQuad(tex, v);
@@ -151,10 +167,10 @@ void UiPass::addText(const UiText& t, float scale, TextCache& cache) {
     x = std::round(x);
     y = std::round(y);
     Vertex v[4] = {
-        {x, y, 0, 1, {}, 0, 0, 0, 1},
-        {x, y + ht, 0, 0, {}, 0, 1, 0, 1},
-        {x + w, y + ht, 1, 0, {}, 1, 1, 0, 1},
-        {x + w, y, 1, 1, {}, 1, 0, 0, 1},
+        {x, y, 0, 1, {}, 0, 0, 0, 1, 0, 0, 0, 0, 0, w, ht},
+        {x, y + ht, 0, 0, {}, 0, 1, 0, 1, 0, 0, 0, 0, ht, w, ht},
+        {x + w, y + ht, 1, 0, {}, 1, 1, 0, 1, 0, 0, 0, w, ht, w, ht},
+        {x + w, y, 1, 1, {}, 1, 0, 0, 1, 0, 0, 0, w, 0, w, ht},
     };
     for (int i = 0; i < 4; ++i) setColor(v[i], t.color * t.vertexColors[i]);
     addQuad(tex->texture, v);

@@ -25,6 +25,10 @@ class UiPass {
         float x, y, u, v;
         std::uint8_t color[4];
         float localX, localY, fillMethod, fillAmount;
+        // The outline: shape code, corner radius and softness in pixels; then the pixel position inside
+        // the quad and the quad's size in pixels.
+        float shape, radius, softness;
+        float boxX, boxY, boxWidth, boxHeight;
     };
 
   private:

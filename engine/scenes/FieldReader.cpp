@@ -91,8 +91,8 @@ FieldValueDesc readEnum(const json& v, const FieldType& type) {
         // A number past the named values would select nothing the code knows of.
         long long n = v.get<long long>();
         if (names && (n < 0 || n >= static_cast<long long>(names->size())))
-            fail("value " + std::to_string(n) + " is out of range (0 to " + std::to_string(names->size() - 1) +
-                 ")");
+            fail("value " + std::to_string(n) + " is out of range (0 to " +
+                 std::to_string(names->size() - 1) + ")");
         return plain(static_cast<int>(n));
     }
     if (!v.is_string()) fail("expected an enumeration name or number");

@@ -8,12 +8,16 @@
 namespace engine {
 
 VELK_ENUM(UiFillMethod, "None", "Horizontal", "Vertical", "Radial360")
+VELK_ENUM(UiShape, "Rect", "RoundedRect", "Ellipse")
 
 VELK_REFLECT(UiImage, engine::UiGraphic) {
     t.field("sprite", &UiImage::sprite);
     t.field("fillMethod", &UiImage::fillMethod);
     t.field("fillOrigin", &UiImage::fillOrigin);
     t.field("fillClockwise", &UiImage::fillClockwise);
+    t.field("shape", &UiImage::shape);
+    t.field("cornerRadius", &UiImage::cornerRadius);
+    t.field("softness", &UiImage::softness);
     t.property("fillAmount", &UiImage::fillAmount, &UiImage::setFillAmount);
 }
 

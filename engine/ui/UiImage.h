@@ -12,6 +12,14 @@ enum class UiFillMethod {
     Radial360,   // origin 0: from the bottom, 1: right, 2: top, 3: left; clockwise or not
 };
 
+// The outline an image is cut to: the look's rounded panels and buttons, and round icons, need no
+// image files.
+enum class UiShape {
+    Rect,
+    RoundedRect,  // corners rounded by cornerRadius
+    Ellipse,      // the largest ellipse in the rectangle (a circle in a square)
+};
+
 // A rectangle of colour, or of a texture, filling its object's UiRect; optionally only partly filled.
 class UiImage : public UiGraphic {
   public:
@@ -19,6 +27,11 @@ class UiImage : public UiGraphic {
     UiFillMethod fillMethod = UiFillMethod::None;
     int fillOrigin = 0;
     bool fillClockwise = true;
+    UiShape shape = UiShape::Rect;
+    float cornerRadius = 0;  // canvas units, for RoundedRect
+    // Canvas units over which the edge fades out: 0 is a crisp (antialiased) edge, more makes a soft
+    // shadow or glow.
+    float softness = 0;
 
     float fillAmount() const { return fillAmount_; }
     // Kept within 0..1.

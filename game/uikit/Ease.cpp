@@ -10,7 +10,8 @@ VELK_ENUM(Ease, "Linear", "EaseInQuad", "EaseOutQuad", "EaseInOutQuad", "EaseOut
           "EaseOutInQuart", "EaseInQuint", "EaseOutQuint", "EaseInOutQuint", "EaseOutInQuint", "EaseInSine",
           "EaseOutSine", "EaseInOutSine", "EaseOutInSine", "EaseInExpo", "EaseOutExpo", "EaseInOutExpo",
           "EaseOutInExpo", "EaseInCirc", "EaseOutCirc", "EaseInOutCirc", "EaseOutInCirc", "EaseInElastic",
-          "EaseOutElastic", "EaseInOutElastic", "EaseOutInElastic", "EaseInBack", "EaseOutBack", "EaseInOutBack",
-          "EaseOutInBack", "EaseInBounce", "EaseOutBounce", "EaseInOutBounce", "EaseOutInBounce")
+          "EaseOutElastic", "EaseInOutElastic", "EaseOutInElastic", "EaseInBack", "EaseOutBack",
+          "EaseInOutBack", "EaseOutInBack", "EaseInBounce", "EaseOutBounce", "EaseInOutBounce",
+          "EaseOutInBounce")
 
 }  // namespace game

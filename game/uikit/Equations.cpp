@@ -1,10 +1,10 @@
 #include "game/uikit/Equations.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 #include <string>
-#include <atomic>
 
 #include "engine/core/Log.h"
 

@@ -35,8 +35,10 @@ void VelkUIFadeOutNIn::SetAlphaToZero() {
 }
 
 void VelkUIFadeOutNIn::changeImageNText(float alpha, float duration) {
-    for (auto* im : object()->getComponentsInChildren<engine::UiImage>()) im->crossFadeAlpha(alpha, duration, true);
-    for (auto* tx : object()->getComponentsInChildren<engine::UiText>()) tx->crossFadeAlpha(alpha, duration, true);
+    for (auto* im : object()->getComponentsInChildren<engine::UiImage>())
+        im->crossFadeAlpha(alpha, duration, true);
+    for (auto* tx : object()->getComponentsInChildren<engine::UiText>())
+        tx->crossFadeAlpha(alpha, duration, true);
 }
 
 void VelkUIFadeOutNIn::BeginAlpha() {
