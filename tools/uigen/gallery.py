@@ -90,7 +90,7 @@ def popup():
                    ObjectToDeActivate={"ref": "#GalleryPopup"})
     return obj("GalleryPopup", id="GalleryPopup", active=False, components=[fill_parent()], children=[
         obj("PopupBackdrop", components=[fill_parent(), image(PALETTE["backdrop"])]),
-        *panel("PopupPanel", [0, 0], [520, 320], [
+        panel("PopupPanel", [0, 0], [520, 320], [
             label("PopupText", "A pop-up panel over a dimmed backdrop.", [0, 30], [440, 80], "body",
                   wrap=True),
             close], header="Pop-up")])
@@ -102,7 +102,7 @@ def gallery():
         title("GalleryTitle", "UI kit", [40, -24], [500, 64], anchor=(0, 1), pivot=(0, 1), align="MiddleLeft"),
         coin_counter("GalleryWallet"),
         obj("GalleryPanels", id="GalleryPanels", components=[fill_parent()],
-            children=buttons_panel() + type_panel() + widgets_panel()),
+            children=[buttons_panel(), type_panel(), widgets_panel()]),
         ads_bar(),
         popup(),
     ])

@@ -137,7 +137,9 @@ def backdrop(name="Backdrop", color=None):
 
 def panel(name, pos=(0, 0), size=(560, 420), children=(), color=None, header=None, anchor=(0.5, 0.5),
           pivot=None, with_shadow=True, active=None):
-    """A rounded panel; `header` puts a title strip across its top. Returns a list: [shadow, panel]."""
+    """A rounded panel with its soft shadow. NAME is the object to switch on and off (it holds the
+    rectangle); its face is NAME + "Body", which holds `children` laid out in the panel's rectangle, and
+    `header` puts a title strip across its top (NAME + "Header", text NAME + "Title")."""
     body = []
     if header:
         body.append(obj(name + "Header", components=[
@@ -148,10 +150,17 @@ def panel(name, pos=(0, 0), size=(560, 420), children=(), color=None, header=Non
                                                  image(PALETTE["panelHeader"], raycast=False)]),
             obj(name + "Title", components=[rect(size=[-40, 0], anchor=(0, 0), anchor_max=(1, 1)),
                                             text(header, "heading", bold=True)])]))
-    p = obj(name, active=active, components=[rect(pos, size, anchor, pivot),
-                                             image(color or PALETTE["panel"], "RoundedRect", RADIUS["panel"])],
-            children=body + list(children))
-    return [shadow(name + "Shadow", pos, size, RADIUS["panel"], anchor, pivot), p] if with_shadow else [p]
+    face = obj(name + "Body", components=[fill_parent(), image(color or PALETTE["panel"], "RoundedRect",
+                                                               RADIUS["panel"])],
+               children=body + list(children))
+    parts = []
+    if with_shadow:
+        grow = SHADOW["grow"]
+        parts.append(obj(name + "Shadow", components=[
+            rect(SHADOW["offset"], [grow, grow], (0, 0), anchor_max=(1, 1)),
+            image(PALETTE["shadow"], "RoundedRect", RADIUS["panel"] + grow / 2, SHADOW["softness"],
+                  raycast=False)]))
+    return obj(name, active=active, components=[rect(pos, size, anchor, pivot)], children=parts + [face])
 
 
 def button(name, s, pos=(0, 0), size=None, style="primary", button_type="EventGenerator", interactable=True,
