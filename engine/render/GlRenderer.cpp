@@ -136,6 +136,12 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     world.time = static_cast<float>(frame.time);
     world.quality = frame.quality;
     world_->beginFrame(world);
+    if (sky_) {
+        int bakeCalls =
+            world_->prepareSky(*sky_, frame.quality >= 1 ? options_.skyFaceSize : options_.skyFaceSize / 2);
+        stats_.drawCalls += bakeCalls;
+        stats_.skyBakes = bakeCalls > 0 ? 1 : 0;
+    }
     if (renderShadows(frame, scene, camera, aspect, world)) world_->beginFrame(world);
 
     GLuint output = 0;

@@ -16,6 +16,7 @@ struct FrameStats {
     int drawCalls = 0;   // world, shadow, post and UI together
     int uiItems = 0;
     int shadowCasters = 0;
+    int skyBakes = 0;         // 1 when the sky's cube map was baked anew this frame
     int glErrors = 0;         // GL errors seen at the end of the frame; always 0 in a healthy frame
     CameraParams cullCamera;  // the camera culling used, after the pre-cull callback
     CameraParams drawCamera;  // the camera drawing used, after the pre-render callback

@@ -1,7 +1,9 @@
 #include "engine/render/WorldPass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/render/CloudNoise.h"
 #include "engine/render/CurvedWorld.h"
@@ -13,6 +15,7 @@ namespace {
 
 constexpr int kNoiseUnit = 5;
 constexpr int kShadowUnit = 6;
+constexpr int kSkyUnit = 7;
 
 GLuint makeTexture(int w, int h, GLenum format, const std::uint8_t* pixels, bool repeat) {
     GLuint id = 0;
@@ -55,35 +58,46 @@ float viewDepth(const Mat4& view, const DrawItem& item) {
 
 }  // namespace
 
+std::unique_ptr<WorldPass::Program> WorldPass::buildProgram(const shaders::ProgramSource& src,
+                                                            const std::string& defines, bool es,
+                                                            std::string* error) {
+    auto p = std::make_unique<Program>();
+    p->source = &src;
+    p->gl = GlProgram::build(src.name + std::string(defines.empty() ? "" : " ") + defines,
+                             shaders::compose(src.vertex, es, defines),
+                             shaders::compose(src.fragment, es, defines), error);
+    if (!p->gl) return nullptr;
+    p->gl->use();
+    int unit = 0;
+    for (const shaders::ShaderProperty& prop : src.properties) {
+        GLint loc = p->gl->uniform(prop.name);
+        p->propertyLocations.push_back(loc);
+        bool texture = prop.type == shaders::PropertyType::Texture;
+        p->textureUnits.push_back(texture ? unit : -1);
+        if (texture) {
+            if (loc >= 0) glUniform1i(loc, unit);
+            ++unit;
+        }
+    }
+    if (GLint loc = p->gl->uniform("u_Noise"); loc >= 0) glUniform1i(loc, kNoiseUnit);
+    if (GLint loc = p->gl->uniform("u_ShadowMap"); loc >= 0) glUniform1i(loc, kShadowUnit);
+    if (GLint loc = p->gl->uniform("u_SkyCube"); loc >= 0) glUniform1i(loc, kSkyUnit);
+    return p;
+}
+
 std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
     std::unique_ptr<WorldPass> w(new WorldPass());
     for (int k = 0; k < ShaderKindCount; ++k) {
         const shaders::ProgramSource& src = shaders::worldProgram(static_cast<ShaderKind>(k));
         w->firstVariant_[k] = static_cast<int>(w->programs_.size());
         for (const std::string& defines : src.variants) {
-            auto p = std::make_unique<Program>();
-            p->source = &src;
-            p->gl = GlProgram::build(src.name + std::string(defines.empty() ? "" : " ") + defines,
-                                     shaders::compose(src.vertex, es, defines),
-                                     shaders::compose(src.fragment, es, defines), error);
-            if (!p->gl) return nullptr;
-            p->gl->use();
-            int unit = 0;
-            for (const shaders::ShaderProperty& prop : src.properties) {
-                GLint loc = p->gl->uniform(prop.name);
-                p->propertyLocations.push_back(loc);
-                bool texture = prop.type == shaders::PropertyType::Texture;
-                p->textureUnits.push_back(texture ? unit : -1);
-                if (texture) {
-                    if (loc >= 0) glUniform1i(loc, unit);
-                    ++unit;
-                }
-            }
-            if (GLint loc = p->gl->uniform("u_Noise"); loc >= 0) glUniform1i(loc, kNoiseUnit);
-            if (GLint loc = p->gl->uniform("u_ShadowMap"); loc >= 0) glUniform1i(loc, kShadowUnit);
+            auto p = buildProgram(src, defines, es, error);
+            if (!p) return nullptr;
             w->programs_.push_back(std::move(p));
         }
     }
+    w->skyBake_ = buildProgram(shaders::skyBakeProgram(), "", es, error);
+    if (!w->skyBake_) return nullptr;
     const shaders::ProgramSource& caster = shaders::shadowCasterProgram();
     w->shadowCaster_ = GlProgram::build(caster.name, shaders::compose(caster.vertex, es, ""),
                                         shaders::compose(caster.fragment, es, ""), error);
@@ -101,8 +115,9 @@ std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
 }
 
 WorldPass::~WorldPass() {
-    GLuint textures[3] = {white_, black_, noise_};
-    glDeleteTextures(3, textures);
+    GLuint textures[4] = {white_, black_, noise_, skyCube_};
+    glDeleteTextures(4, textures);
+    if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -274,10 +289,98 @@ int WorldPass::drawOpaque(std::vector<const DrawItem*>& items) {
     return static_cast<int>(items.size());
 }
 
+std::vector<double> WorldPass::skySignature(const Material& m) const {
+    // Everything the bake reads: the material's values (or the globals' or defaults), not its turn.
+    std::vector<double> sig;
+    const GlobalShaderParams* globals = frame_.globals;
+    for (const shaders::ShaderProperty& prop : shaders::skyBakeProgram().properties) {
+        if (std::string_view(prop.name) == "_Rotation" || std::string_view(prop.name) == "_SunSize") continue;
+        if (prop.type == shaders::PropertyType::Texture) {
+            const TexturePtr* t = m.findTexture(prop.name);
+            sig.push_back(t ? static_cast<double>((*t)->id()) : -1.0);
+            sig.push_back(t ? static_cast<double>((*t)->version()) : -1.0);
+            continue;
+        }
+        Vec4 v = prop.value;
+        if (prop.type == shaders::PropertyType::Float) {
+            if (const float* f = m.findFloat(prop.name)) {
+                v.x = *f;
+            } else if (globals) {
+                if (auto it = globals->floats.find(prop.name); it != globals->floats.end()) v.x = it->second;
+            }
+        } else if (const Color* c = m.findColor(prop.name)) {
+            v = {c->r, c->g, c->b, c->a};
+        } else if (globals) {
+            if (auto it = globals->vectors.find(prop.name); it != globals->vectors.end()) v = it->second;
+        }
+        sig.insert(sig.end(), {v.x, v.y, v.z, v.w});
+    }
+    return sig;
+}
+
+int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
+    std::vector<double> sig = skySignature(*sky.material);
+    if (skyCube_ && faceSize == skyFaceSize_ && sig == skyBaked_) return 0;
+    skyBaked_ = std::move(sig);
+    if (!skyCube_ || faceSize != skyFaceSize_) {
+        if (skyCube_) glDeleteTextures(1, &skyCube_);
+        glGenTextures(1, &skyCube_);
+        glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+        for (int f = 0; f < 6; ++f)
+            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, faceSize, faceSize, 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        skyFaceSize_ = faceSize;
+    }
+    if (!skyFbo_) glGenFramebuffers(1, &skyFbo_);
+#ifdef GL_TEXTURE_CUBE_MAP_SEAMLESS
+    if (VELK_GL_IS_DESKTOP()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in ES 3.0
+#endif
+    Program& p = *skyBake_;
+    useProgram(p);
+    applyMaterial(p, *sky.material);
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+    glViewport(0, 0, faceSize, faceSize);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao_);
+    // Each face's window (x, y) to the direction the cube map looks up for that texel (columns).
+    static const float faces[6][9] = {
+        {0, 0, -1, 0, -1, 0, 1, 0, 0},   // +x: (1, -y, -x)
+        {0, 0, 1, 0, -1, 0, -1, 0, 0},   // -x: (-1, -y, x)
+        {1, 0, 0, 0, 0, 1, 0, 1, 0},     // +y: (x, 1, y)
+        {1, 0, 0, 0, 0, -1, 0, -1, 0},   // -y: (x, -1, -y)
+        {1, 0, 0, 0, -1, 0, 0, 0, 1},    // +z: (x, -y, 1)
+        {-1, 0, 0, 0, -1, 0, 0, 0, -1},  // -z: (-x, -y, -1)
+    };
+    GLint face = p.gl->uniform("u_Face");
+    for (int f = 0; f < 6; ++f) {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f,
+                               skyCube_, 0);
+        glUniformMatrix3fv(face, 1, GL_FALSE, faces[f]);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    current_ = nullptr;
+    lastMaterial_ = nullptr;
+    return 6;
+}
+
 int WorldPass::drawSky(const DrawItem& sky) {
     Program& p = *programFor(ShaderKind::Sky);
     useProgram(p);
     applyMaterial(p, *sky.material);
+    if (GLint loc = p.gl->uniform("u_SkyTurn"); loc >= 0) {
+        float a = sky.material->getFloat("_Rotation", 0) * 0.017453292f;
+        glUniform2f(loc, std::cos(a), std::sin(a));
+    }
+    glActiveTexture(GL_TEXTURE0 + kSkyUnit);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -39,7 +39,11 @@ class WorldPass {
     // Returns the number of draw calls.
     int drawShadowCasters(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj);
     int drawOpaque(std::vector<const DrawItem*>& items);  // sorts the list to share state
-    int drawSky(const DrawItem& sky);
+    // Bakes the sky's cube map when the sky's parameters (its turn aside) differ from the last bake;
+    // returns the draw calls spent. Leaves the default framebuffer bound.
+    int prepareSky(const DrawItem& sky, int faceSize);
+    int drawSky(const DrawItem& sky);  // after prepareSky
+
     int drawTransparent(std::vector<const DrawItem*>& items);  // sorts back to front
 
     GlTextureCache& textures() { return textures_; }
@@ -54,6 +58,9 @@ class WorldPass {
     };
 
     WorldPass() = default;
+    static std::unique_ptr<Program> buildProgram(const shaders::ProgramSource& src,
+                                                 const std::string& defines, bool es, std::string* error);
+    std::vector<double> skySignature(const Material& m) const;
     Program* programFor(ShaderKind kind);
     void useProgram(Program& p);
     void applyMaterial(Program& p, const Material& m);
@@ -63,6 +70,11 @@ class WorldPass {
     std::vector<std::unique_ptr<Program>> programs_;  // kind-major, then variant
     std::array<int, ShaderKindCount> firstVariant_{};
     std::unique_ptr<GlProgram> shadowCaster_;
+    std::unique_ptr<Program> skyBake_;
+    GLuint skyCube_ = 0, skyFbo_ = 0;
+    int skyFaceSize_ = 0;
+    std::vector<double> skyBaked_;
+
     GlMeshes* meshes_ = nullptr;
     std::unique_ptr<GlMeshes> ownedMeshes_;
     GlTextureCache textures_;

@@ -48,18 +48,13 @@ uniform sampler2D _MaskTex;
 #ifdef SHADOWS
 in vec3 v_ShadowPos;
 uniform sampler2DShadow u_ShadowMap;
-uniform vec2 u_ShadowTexel;
 uniform float u_ShadowStrength;
 
 float sunlight(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four bilinear comparisons: a 4x4-texel soft edge for the cost of four fetches.
-    vec2 o = u_ShadowTexel * 0.75;
-    float s = texture(u_ShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z));
-    s += texture(u_ShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z));
-    return mix(1.0 - u_ShadowStrength, 1.0, s * 0.25);
+    // One comparison, filtered by the hardware between the four nearest texels.
+    float s = texture(u_ShadowMap, p);
+    return mix(1.0 - u_ShadowStrength, 1.0, s);
 }
 #endif
 

@@ -10,6 +10,7 @@ std::string compose(const std::vector<const char*>& parts, bool es, const std::s
                          "precision highp int;\n"
                          "precision highp sampler2D;\n"
                          "precision highp sampler2DShadow;\n"
+                         "precision mediump samplerCube;\n"
                        : "#version 330 core\n";
     s += defines;
     for (const char* p : parts) s += p;
@@ -31,9 +32,9 @@ const ProgramSource& worldProgram(ShaderKind kind) {
 }
 
 std::vector<const ProgramSource*> allPrograms() {
-    return {&litProgram(),          &unlitProgram(), &waterProgram(),          &skyProgram(),
-            &shadowCasterProgram(), &uiProgram(),    &postDownsampleProgram(), &postBlurProgram(),
-            &postCompositeProgram()};
+    return {&litProgram(),      &unlitProgram(),        &waterProgram(), &skyProgram(),
+            &skyBakeProgram(),  &shadowCasterProgram(), &uiProgram(),    &postDownsampleProgram(),
+            &postBlurProgram(), &postCompositeProgram()};
 }
 
 }  // namespace engine::render::shaders

@@ -4,8 +4,11 @@ namespace engine::render::shaders {
 
 namespace {
 
-// One triangle over the screen at the far plane, drawn after the opaque world so only the
-// background is shaded.
+// The sky's picture depends on the view direction alone, so its costly part (gradient, clouds, panorama)
+// is baked into a cube map whenever its parameters change, and each frame reads it once per pixel.
+
+// One triangle over the target. Drawing the sky it sits at the far plane, after the opaque world, so only
+// the background is shaded; baking it covers one face of the cube.
 const char* const vertex = R"glsl(
 out vec2 v_Ndc;
 void main() {
@@ -15,13 +18,11 @@ void main() {
 }
 )glsl";
 
-const char* const fragment = R"glsl(
+const char* const bakeFragment = R"glsl(
 in vec2 v_Ndc;
 layout(location = 0) out vec4 o_Color;
 
-uniform mat4 u_InvViewProj;  // clip space to world directions (the view without its translation)
-uniform vec3 u_LightDir;
-uniform vec3 u_LightColor;
+uniform mat3 u_Face;          // the face's (x, y, 1) to the sky's own directions
 uniform sampler2D u_Noise;
 uniform float u_HasPanorama;
 
@@ -32,19 +33,10 @@ uniform vec4 _GroundColor;    // below the horizon
 uniform vec4 _TintColor;
 uniform vec4 _CloudColor;     // alpha is the clouds' opacity
 uniform float _CloudCover;    // 0 clear .. 1 overcast
-uniform float _SunSize;
-uniform float _Rotation;      // degrees about the vertical
 uniform sampler2D _MainTex;   // optional panorama, longitude across, latitude up
 
 void main() {
-    vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    float a = radians(_Rotation);
-    float c = cos(a);
-    float s = sin(a);
-    // Turning the sky by _Rotation means looking up the direction turned back by it.
-    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
-
+    vec3 d = normalize(u_Face * vec3(v_Ndc, 1.0));
     float h = d.y;
     vec3 color;
     if (h >= 0.0) {
@@ -61,34 +53,65 @@ void main() {
         vec2 uv = vec2(atan(d.x, d.z) * 0.15915494 + 0.5, asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5);
         color *= texture(_MainTex, uv).rgb;
     }
-    float sd = max(dot(dir, u_LightDir), 0.0);
-    float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
-    color += u_LightColor * (disc * 1.5 + pow(sd, 48.0) * 0.3);
     o_Color = vec4(color * _Color.rgb * _TintColor.rgb, 1.0);
 }
 )glsl";
 
+const char* const drawFragment = R"glsl(
+in vec2 v_Ndc;
+layout(location = 0) out vec4 o_Color;
+
+uniform mat4 u_InvViewProj;  // clip space to world directions (the view without its translation)
+uniform vec3 u_LightDir;
+uniform vec3 u_LightColor;
+uniform samplerCube u_SkyCube;
+uniform vec2 u_SkyTurn;      // cos and sin of _Rotation
+
+uniform vec4 _Color;
+uniform vec4 _TintColor;
+uniform float _SunSize;
+
+void main() {
+    vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    // Turning the sky by _Rotation means looking up the direction turned back by it.
+    float c = u_SkyTurn.x;
+    float s = u_SkyTurn.y;
+    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
+    vec3 color = texture(u_SkyCube, d).rgb;
+    // The sun stays in the world's frame however the sky turns, and is too small to bake.
+    float sd = max(dot(dir, u_LightDir), 0.0);
+    float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
+    color += u_LightColor * (disc * 1.5 + pow(sd, 48.0) * 0.3) * _Color.rgb * _TintColor.rgb;
+    o_Color = vec4(color, 1.0);
+}
+)glsl";
+
+const std::vector<ShaderProperty>& skyProperties() {
+    static const std::vector<ShaderProperty> properties{
+        {"_Color", PropertyType::Color, {1, 1, 1, 1}},
+        {"_SkyColor", PropertyType::Color, {0.18f, 0.43f, 0.84f, 1}},
+        {"_HorizonColor", PropertyType::Color, {0.66f, 0.81f, 0.94f, 1}},
+        {"_GroundColor", PropertyType::Color, {0.42f, 0.45f, 0.48f, 1}},
+        {"_TintColor", PropertyType::Color, {1, 1, 1, 1}},
+        {"_CloudColor", PropertyType::Color, {1, 1, 1, 0.85f}},
+        {"_CloudCover", PropertyType::Float, {0.45f, 0, 0, 0}},
+        {"_SunSize", PropertyType::Float, {0.0015f, 0, 0, 0}},
+        {"_Rotation", PropertyType::Float, {0, 0, 0, 0}},
+        {"_MainTex", PropertyType::Texture, {}, DefaultTexture::White},
+    };
+    return properties;
+}
+
 }  // namespace
 
 const ProgramSource& skyProgram() {
-    static const ProgramSource source{
-        "sky",
-        {vertex},
-        {fragment},
-        {
-            {"_Color", PropertyType::Color, {1, 1, 1, 1}},
-            {"_SkyColor", PropertyType::Color, {0.18f, 0.43f, 0.84f, 1}},
-            {"_HorizonColor", PropertyType::Color, {0.66f, 0.81f, 0.94f, 1}},
-            {"_GroundColor", PropertyType::Color, {0.42f, 0.45f, 0.48f, 1}},
-            {"_TintColor", PropertyType::Color, {1, 1, 1, 1}},
-            {"_CloudColor", PropertyType::Color, {1, 1, 1, 0.85f}},
-            {"_CloudCover", PropertyType::Float, {0.45f, 0, 0, 0}},
-            {"_SunSize", PropertyType::Float, {0.0015f, 0, 0, 0}},
-            {"_Rotation", PropertyType::Float, {0, 0, 0, 0}},
-            {"_MainTex", PropertyType::Texture, {}, DefaultTexture::White},
-        },
-        {""},
-    };
+    static const ProgramSource source{"sky", {vertex}, {drawFragment}, skyProperties(), {""}};
+    return source;
+}
+
+const ProgramSource& skyBakeProgram() {
+    static const ProgramSource source{"sky bake", {vertex}, {bakeFragment}, skyProperties(), {""}};
     return source;
 }
 

@@ -196,6 +196,30 @@ TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
     EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
 }
 
+// The sky is baked once and only its colours bring a new bake: turning it only turns the lookup.
+TEST_F(RenderGlScene, SkyIsBakedOnceAndAgainOnlyWhenItsLookChanges) {
+    Material sky(ShaderKind::Sky);
+    SceneDrawList scene;
+    scene.add(MeshKind::Quad, Mat4(), sky);
+    FrameParams f = testFrame();
+    f.camera.rotation = Quat::euler(-25, 0, 0);
+    sky.setColor("_SkyColor", Color(0.1f, 0.2f, 0.9f));
+    Image first = draw(f, scene);
+    EXPECT_EQ(renderer().lastFrameStats().skyBakes, 1);
+    Image again = draw(f, scene);
+    EXPECT_EQ(renderer().lastFrameStats().skyBakes, 0);
+    EXPECT_LT(meanDifference(first, again), 0.01);
+    sky.setFloat("_Rotation", 40);
+    draw(f, scene);
+    EXPECT_EQ(renderer().lastFrameStats().skyBakes, 0) << "a turn is a lookup, not a bake";
+    sky.setColor("_SkyColor", Color(0.9f, 0.2f, 0.1f));
+    sky.setFloat("_Rotation", 0);
+    Image red = draw(f, scene);
+    EXPECT_EQ(renderer().lastFrameStats().skyBakes, 1);
+    Rgba8 top = red.pixel(160, 175);
+    EXPECT_GT(top.r, top.b + 40) << "the new zenith colour shows at the top";
+}
+
 TEST_F(RenderGlScene, WaterMovesWithTimeAndOnlyWithTime) {
     Material water(ShaderKind::Water);
     SceneDrawList scene;
