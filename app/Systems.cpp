@@ -23,6 +23,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/time/FramePacer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
@@ -44,6 +45,8 @@ struct Systems::Parts {
     std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::AdService> ads;
     engine::World* world = nullptr;
+    engine::FramePacer pacer;
+    bool swapsBlockLogged = false;
     bool headless = true;
     std::string reportedError;
 };
@@ -119,7 +122,18 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
         }
         auto size = p_->window->size();
         engine::Screen::setSize(size.width, size.height);
-        if (!options.headless) watchScreen(*p_->window);
+        if (!options.headless) {
+            watchScreen(*p_->window);
+            SDL_DisplayMode mode;
+            int display = SDL_GetWindowDisplayIndex(p_->window->sdlWindow());
+            int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+            p_->pacer.configure(options.windowFps, hz);
+            double rate = p_->pacer.rate(engine::Application::targetFrameRate());
+            engine::log::info(
+                "frame pacing: display " +
+                (hz > 0 ? std::to_string(hz) + " Hz" : std::string("rate unknown")) +
+                (rate > 0 ? ", at most " + std::to_string(static_cast<int>(rate)) + " fps" : ", uncapped"));
+        }
     }
     engine::World& world = engine.world();
     p_->world = &world;
@@ -190,11 +204,17 @@ void Systems::afterFrame(engine::Engine& engine) {
 }
 
 void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
-    if (targetFps <= 0) return;
-    double frameEnd = frameStart + 1.0 / targetFps;
-    auto until = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(frameEnd));
-    std::this_thread::sleep_until(until);
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double wait = p_->pacer.afterFrame(targetFps, frameStart, now);
+    if (p_->pacer.swapsBlock() != p_->swapsBlockLogged) {
+        p_->swapsBlockLogged = p_->pacer.swapsBlock();
+        engine::log::info(p_->swapsBlockLogged
+                              ? "frame pacing: the swap waits for the display"
+                              : "frame pacing: the swap does not wait; frames are slept to the rate");
+    }
+    if (wait > 0)
+        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(now + wait)));
 }
 
 bool Systems::findClickTarget(engine::Engine& engine, const std::string& name, engine::Vec2& centre) const {

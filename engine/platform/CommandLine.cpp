@@ -11,7 +11,8 @@ std::string usageText() {
            "  --save-dir DIR      where prefs.db and velkmoto.log live\n"
            "  --content DIR       the content folder (scenes, templates, settings)\n"
            "  --seed N            seed of the shared random generator\n"
-           "  --fps N             frames per second (headless frame time is 1/N; default 60)\n"
+           "  --fps N             frames per second: headless frame time is 1/N (default 60); a window\n"
+           "                      run is held to at most N (0: uncapped), else to the display and game\n"
            "  --width W --height H  window or offscreen size in pixels (default 1280 x 720)\n"
            "  --script FILE       run an automation script\n"
            "  --record FILE       write this run's input as a script that replays it\n"
@@ -99,11 +100,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             }
             o.seed = n;
         } else if (a == "--fps") {
-            if (!positive(o.fps, 1)) break;
-            if (o.fps > 1000) {
+            int n = 0;
+            if (!positive(n, 0)) break;
+            if (n > 1000) {
                 r.error = "bad value for --fps: at most 1000";
                 break;
             }
+            o.windowFps = n;
+            if (n > 0) o.fps = n;
         } else if (a == "--width") {
             if (!positive(o.width, 16)) break;
             widthGiven = true;
@@ -120,6 +124,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (r.error.empty() && widthGiven != heightGiven) r.error = "--width and --height go together";
+    if (r.error.empty() && o.headless && o.windowFps == 0)
+        r.error = "bad value for --fps: '0' (uncapped) is for a window run";
     if (r.error.empty() && o.script && o.replay) r.error = "--script and --replay cannot be combined";
     if (r.error.empty() && o.headless && !o.help && !o.script && !o.replay && !o.frames)
         r.error = "a headless run needs --script, --replay or --frames, so that it ends";

@@ -14,7 +14,8 @@ struct Options {
     std::optional<std::string> saveDir;
     std::optional<std::string> contentDir;
     std::optional<unsigned long long> seed;
-    int fps = 60;
+    int fps = 60;                  // a headless run's frame rate, and a recording's
+    std::optional<int> windowFps;  // --fps in a window run: at most that many a second, 0 for uncapped
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;

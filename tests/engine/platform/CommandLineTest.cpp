@@ -22,7 +22,8 @@ TEST(PlatformCommandLine, GoodAndBadCommandLines) {
     } bad[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--fps", "fast"}, "bad value for --fps"},
-        {{"--fps", "0"}, "bad value for --fps"},
+        {{"--headless", "--frames", "9", "--fps", "0"}, "is for a window run"},
+        {{"--fps", "1001"}, "at most 1000"},
         {{"--frames", "-3"}, "bad value for --frames"},
         {{"--scene"}, "--scene needs a value"},
         {{"--width", "640"}, "go together"},
@@ -35,6 +36,14 @@ TEST(PlatformCommandLine, GoodAndBadCommandLines) {
         EXPECT_NE(r.error.find(b.fragment), std::string::npos) << r.error;
     }
     EXPECT_EQ(parseCommandLine({"--headless", "--help"}).error, "");
+
+    // A window run's --fps is its cap; 0 lifts it and leaves the recorded rate at its default.
+    auto uncapped = parseCommandLine({"--fps", "0"});
+    ASSERT_EQ(uncapped.error, "");
+    EXPECT_EQ(uncapped.options.windowFps, 0);
+    EXPECT_EQ(uncapped.options.fps, 60);
+    EXPECT_EQ(parseCommandLine({"--fps", "45"}).options.windowFps, 45);
+    EXPECT_FALSE(parseCommandLine({}).options.windowFps.has_value());
 }
 
 TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {

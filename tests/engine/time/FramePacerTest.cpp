@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "engine/time/FramePacer.h"
+
+using engine::FramePacer;
+
+TEST(TimeFramePacer, RateIsTheLowestOfDisplayGameAndCap) {
+    struct Case {
+        std::optional<int> cap;
+        int displayHz, gameTarget;
+        double rate;
+    } cases[] = {
+        {std::nullopt, 60, -1, 60},  // no target set: the display's rate
+        {std::nullopt, 60, 40, 40},
+        {std::nullopt, 144, 200, 144},
+        {std::nullopt, 0, -1, 60},
+        {std::nullopt, 0, 30, 30},
+        {25, 60, 40, 25},
+        {90, 60, -1, 60},
+        {0, 60, 40, 0},  // uncapped ignores the display and the game
+    };
+    for (const Case& c : cases) {
+        FramePacer p;
+        p.configure(c.cap, c.displayHz);
+        EXPECT_EQ(p.rate(c.gameTarget), c.rate)
+            << "cap " << c.cap.value_or(-1) << " display " << c.displayHz << " game " << c.gameTarget;
+    }
+}
+
+// A simulated clock: each frame works `work` seconds, then sleeps what the pacer says.
+struct Clock {
+    FramePacer pacer;
+    double now = 0;
+    double frame(int target, double work) {
+        double start = now;
+        now += work;
+        double wait = pacer.afterFrame(target, start, now);
+        now += wait;
+        return wait;
+    }
+};
+
+TEST(TimeFramePacer, SleepsToAnExactAverageAndDoesNotRushAfterASlowFrame) {
+    Clock c;
+    c.pacer.configure(std::nullopt, 60);
+    for (int i = 0; i < 600; ++i) c.frame(50, 0.004 + (i % 3) * 0.003);
+    EXPECT_NEAR(c.now, 600 / 50.0, 0.02) << "600 frames at 50 fps take 12 s";
+    EXPECT_FALSE(c.pacer.swapsBlock());
+    EXPECT_NEAR(c.frame(50, 0.004), 0.016, 1e-9);
+    EXPECT_EQ(c.frame(50, 0.1), 0) << "a slow frame is followed at once";
+    EXPECT_NEAR(c.frame(50, 0.004), 0.016, 1e-9) << "and then a period per frame again, not a burst";
+}
+
+TEST(TimeFramePacer, BlockingSwapsPaceTheDisplayRateButNotALowerTarget) {
+    Clock c;
+    c.pacer.configure(std::nullopt, 60);
+    for (int i = 0; i < 60; ++i) c.frame(-1, 1.0 / 60);  // the swap waits out the period
+    EXPECT_TRUE(c.pacer.swapsBlock());
+    EXPECT_EQ(c.frame(-1, 1.0 / 60), 0) << "nothing is added to a swap that waits for the display";
+    EXPECT_GT(c.frame(30, 1.0 / 60), 0.01) << "a game target below the display's rate still sleeps";
+
+    FramePacer uncapped;
+    uncapped.configure(0, 60);
+    EXPECT_EQ(uncapped.afterFrame(40, 0, 0.001), 0);
+}
