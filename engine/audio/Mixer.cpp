@@ -174,8 +174,24 @@ void Mixer::mix(float* out, int frames) {
         for (Voice& v : voices_)
             if (v.state == State::Playing || v.state == State::Stopping) mixVoice(v, out, frames);
     }
-    for (int i = 0; i < frames * kMixChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    limit(out, frames);
     framesMixed_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+}
+
+void Mixer::limit(float* out, int frames) {
+    // Peaks are caught at once and the gain comes back slowly, so a crash over the engine and a jingle
+    // bend smoothly below full scale instead of clipping; a mix below the ceiling passes unchanged.
+    constexpr float kRelease = 1.0f / (0.08f * kMixRate);  // back to full gain over about 80 ms
+    for (int f = 0; f < frames; ++f) {
+        float* frame = out + static_cast<std::size_t>(f) * kMixChannels;
+        const float peak = std::max(std::fabs(frame[0]), std::fabs(frame[1]));
+        limiterGain_ = std::min(1.0f, limiterGain_ + kRelease);
+        if (peak * limiterGain_ > kLimiterCeiling) limiterGain_ = kLimiterCeiling / peak;
+        for (int c = 0; c < kMixChannels; ++c) {
+            const float v = frame[c] * limiterGain_;
+            frame[c] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        }
+    }
 }
 
 void Mixer::advance(int frames) {

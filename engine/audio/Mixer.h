@@ -24,6 +24,8 @@ class Mixer {
     static constexpr int kMaxVoices = 64;
     // Volume changes, stops and mutes ramp over this many frames (5 ms) instead of clicking.
     static constexpr int kRampFrames = 240;
+    // The master mix never goes past this: a limiter bends louder sums under it.
+    static constexpr float kLimiterCeiling = 0.9f;
 
     Mixer();
     ~Mixer();
@@ -84,6 +86,7 @@ class Mixer {
     Voice* find(VoiceId id);
     const Voice* find(VoiceId id) const;
     void mixVoice(Voice& v, float* out, int frames);
+    void limit(float* out, int frames);  // the master limiter, on the mixing thread
     void reapLocked(std::vector<std::shared_ptr<const Clip>>& released);
     static void audioCallback(void* user, std::uint8_t* stream, int bytes);
     bool openWithCurrentDriver();
@@ -91,6 +94,7 @@ class Mixer {
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_;
     float master_ = 1.0f;
+    float limiterGain_ = 1.0f;  // touched only by mix()
     std::atomic<std::uint64_t> framesMixed_{0};
 
     std::uint32_t device_ = 0;

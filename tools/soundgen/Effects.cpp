@@ -70,12 +70,15 @@ Signal engineLoop() {
         const double u = phase - std::floor(phase);
         // each firing is a decaying pressure pulse; harmonics of the cycle keep the loop periodic
         const double pulseEnv = std::exp(-5.0 * u);
-        // the higher partials are the exhaust's rasp, what a small speaker plays of a motor
+        // a phone speaker plays little below 300 Hz: the exhaust's rasp in the partials from the 7th up
+        // (385 Hz to 1.2 kHz) carries the motor there, the fundamental and the hum give it body elsewhere
+        const double b = bright[k];
         const double burst =
-            pulseEnv *
-            (0.6 * std::sin(kTwoPi * u) + 0.8 * bright[k] * std::sin(kTwoPi * 3.0 * u) +
-             0.7 * bright[k] * std::sin(kTwoPi * 7.0 * u) + 0.5 * bright[k] * std::sin(kTwoPi * 12.0 * u));
-        const double hum = 0.2 * std::sin(kTwoPi * phase) + 0.15 * std::sin(kTwoPi * 2.0 * phase);
+            pulseEnv * (0.4 * std::sin(kTwoPi * u) + 0.5 * b * std::sin(kTwoPi * 3.0 * u) +
+                        0.9 * b * std::sin(kTwoPi * 7.0 * u) + 0.8 * b * std::sin(kTwoPi * 9.0 * u) +
+                        0.7 * b * std::sin(kTwoPi * 12.0 * u) + 0.5 * b * std::sin(kTwoPi * 16.0 * u) +
+                        0.3 * b * std::sin(kTwoPi * 22.0 * u));
+        const double hum = 0.12 * std::sin(kTwoPi * phase) + 0.1 * std::sin(kTwoPi * 2.0 * phase);
         s.samples[i] = static_cast<float>(gain[k] * (burst + hum));
         hiss[i] *= static_cast<float>(std::exp(-9.0 * u));
     }

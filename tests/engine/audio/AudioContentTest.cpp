@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/Clip.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/Wav.h"
 #include "tests/engine/audio/ChildProcess.h"
 #include "tests/engine/audio/SpectrumProbe.h"
@@ -130,8 +131,9 @@ TEST(AudioContentTest, LoopsWrapWithoutASeam) {
 }
 
 // The engine's pitch follows the throttle, so its loop must hold whole cycles: shifted by its own length
-// against itself it matches; the spectrum shows a clear fundamental in the motor range.
-TEST(AudioContentTest, EngineLoopIsALowHumWithAClearFundamental) {
+// against itself it matches; the spectrum shows a clear fundamental in the motor range, and most of the
+// energy sits where a phone's speaker plays (300 Hz to 3 kHz), not in a hiss above.
+TEST(AudioContentTest, EngineLoopHasAClearFundamentalAndCarriesOnASmallSpeaker) {
     WavData w;
     std::string error;
     ASSERT_TRUE(readWav(kSounds / "EngineSound.wav", w, &error)) << error;
@@ -146,7 +148,76 @@ TEST(AudioContentTest, EngineLoopIsALowHumWithAClearFundamental) {
     }
     EXPECT_GT(bestHz, 40.0);
     EXPECT_LT(bestHz, 120.0);
-    EXPECT_GT(spectrum.band(20, 400), 0.6 * spectrum.band(20, 20000)) << "a hum, not a hiss";
+    const double all = spectrum.band(20, 20000);
+    EXPECT_GT(spectrum.band(300, 3000), 0.5 * all) << "heard on a small speaker";
+    EXPECT_GT(spectrum.band(20, 4000), 0.97 * all) << "a motor, not a hiss";
+}
+
+std::shared_ptr<const Clip> clipOf(const char* name) {
+    std::string error;
+    auto clip = Clip::load(kSounds / (std::string(name) + ".wav"), &error);
+    EXPECT_NE(clip, nullptr) << error;
+    return clip;
+}
+
+// The engine under a coin, retuned an octave up, then muted, through the mixer at exact frame counts: what
+// the game asks of the device, with no device timing in the way.
+TEST(AudioContentTest, EngineShotPitchAndMuteThroughTheMixer) {
+    Mixer mixer;
+    auto engine = clipOf("EngineSound"), coin = clipOf("Coin");
+    ASSERT_TRUE(engine && coin);
+    constexpr std::size_t kRate = kMixRate;
+    std::vector<float> out;
+    auto run = [&](std::size_t frames) {
+        const std::size_t at = out.size() / 2;
+        out.resize(out.size() + frames * 2);
+        mixer.mix(out.data() + at * 2, static_cast<int>(frames));
+        return at;
+    };
+    auto mono = [&](std::size_t from, std::size_t to) {
+        std::vector<float> m;
+        for (auto f = from; f < to; ++f) m.push_back(0.5f * (out[2 * f] + out[2 * f + 1]));
+        return m;
+    };
+    const VoiceId motor = mixer.play(engine, 0.8f, 1.0f, true);
+    run(kRate);
+    mixer.play(coin, 1.0f, 1.0f, false);
+    const std::size_t shotAt = run(kRate * 6 / 10);
+    mixer.setPitch(motor, 2.0f);
+    const std::size_t pitchAt = run(kRate);
+    mixer.setMasterVolume(0.0f);
+    const std::size_t muteAt = run(kRate / 2);
+    const std::size_t guard = kRate / 20;  // clear of the 5 ms ramps
+
+    const auto engineOnly = mono(guard, shotAt - guard);
+    EXPECT_GT(audio_test::rms(engineOnly), 0.05);
+    const audio_test::Spectrum idle(engineOnly, kMixRate);
+    // a coin over it: much more energy around its notes (B5, E6)
+    const audio_test::Spectrum before(mono(shotAt - kRate / 4 - guard, shotAt - guard), kMixRate);
+    const audio_test::Spectrum shot(mono(shotAt, shotAt + kRate / 4), kMixRate);
+    EXPECT_GT(shot.band(900, 1400), 20.0 * before.band(900, 1400));
+    // pitch 2: the motor's energy moves up an octave
+    const audio_test::Spectrum high(mono(pitchAt + guard, muteAt - guard), kMixRate);
+    const double ratio = high.centroid(20, 8000) / idle.centroid(20, 8000);
+    EXPECT_NEAR(ratio, 2.0, 0.25) << idle.centroid(20, 8000) << " Hz to " << high.centroid(20, 8000) << " Hz";
+    EXPECT_LT(high.band(40, 80), 0.1 * idle.band(40, 80)) << "the 55 Hz fundamental is gone";
+    // master volume 0: silence once the fade is over
+    EXPECT_EQ(audio_test::peak(mono(muteAt + guard, out.size() / 2)), 0.0);
+}
+
+// A crash over the engine and a jingle, at the volumes the levels give them: the master limiter keeps
+// every sample off full scale.
+TEST(AudioContentTest, ACrashOverTheEngineAndAJingleNeverReachFullScale) {
+    Mixer mixer;
+    mixer.play(clipOf("EngineSound"), 1.0f, 1.6f, true);
+    mixer.play(clipOf("AirportLevel"), 1.0f, 1.0f, true);
+    std::vector<float> out(2 * kMixRate * 3);
+    mixer.mix(out.data(), kMixRate / 2);
+    for (const char* shot : {"ObstacleHit", "PlayerDeath", "GameComplete", "GameOver", "Coin"})
+        mixer.play(clipOf(shot), 1.0f, 1.0f, false);
+    mixer.mix(out.data() + kMixRate, kMixRate * 5 / 2);
+    EXPECT_LE(audio_test::peak(out), Mixer::kLimiterCeiling + 1e-6);
+    EXPECT_GT(audio_test::peak(out), 0.5) << "loud enough to need the limiter";
 }
 
 TEST(AudioContentTest, TheGeneratorWritesTheSameBytesEveryTime) {

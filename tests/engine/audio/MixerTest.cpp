@@ -47,19 +47,19 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, LoopKeepsPlayingWhileOneShotEndsAfterItsLength) {
-    const VoiceId loop = mixer.play(sineClip(480, 0.1), 1.0f, 1.0f, true);
-    const VoiceId shot = mixer.play(sineClip(480, 0.25), 1.0f, 1.0f, false);
+    const VoiceId loop = mixer.play(sineClip(480, 0.1), 0.8f, 1.0f, true);
+    const VoiceId shot = mixer.play(sineClip(480, 0.25), 0.8f, 1.0f, false);
     ASSERT_NE(loop, 0u);
     ASSERT_NE(shot, 0u);
     EXPECT_NE(loop, shot);
     auto first = pull(0.2);
     EXPECT_TRUE(mixer.isPlaying(shot));
-    EXPECT_NEAR(rms(left(first)), 2 * kAmp / std::sqrt(2.0), 0.01);  // both in phase
+    EXPECT_NEAR(rms(left(first)), 2 * 0.8 * kAmp / std::sqrt(2.0), 0.01);  // both in phase
     pull(0.1);
     EXPECT_FALSE(mixer.isPlaying(shot));
     EXPECT_TRUE(mixer.isPlaying(loop));
     auto later = pull(1.0);  // ten times the loop's length
-    EXPECT_NEAR(rms(left(later)), kAmp / std::sqrt(2.0), 0.005);
+    EXPECT_NEAR(rms(left(later)), 0.8 * kAmp / std::sqrt(2.0), 0.005);
     EXPECT_EQ(mixer.playingCount(), 1);
 }
 
@@ -73,7 +73,7 @@ TEST_F(MixerTest, OneShotAddsItsBandOnTopOfTheLoop) {
     EXPECT_NEAR(during.band(400, 560) / before.band(400, 560), 1.0, 0.02);
 }
 
-TEST_F(MixerTest, VoicesSumAndTheOutputClampsAtFullScale) {
+TEST_F(MixerTest, LoudSumsAreLimitedBelowFullScaleAndQuietOnesPassUnchanged) {
     mixer.play(dcClip(0.25f), 1.0f, 1.0f, true);
     mixer.play(dcClip(0.125f), 1.0f, 1.0f, true);
     auto two = pull(0.05);
@@ -81,7 +81,24 @@ TEST_F(MixerTest, VoicesSumAndTheOutputClampsAtFullScale) {
     EXPECT_FLOAT_EQ(two[1], 0.375f);  // a mono clip feeds both sides
     for (int i = 0; i < 6; ++i) mixer.play(dcClip(0.25f), 1.0f, 1.0f, true);
     auto many = pull(0.05);
-    EXPECT_FLOAT_EQ(many.back(), 1.0f);
+    EXPECT_NEAR(many.back(), Mixer::kLimiterCeiling, 1e-6) << "two of full scale held at the ceiling";
+    mixer.stopAll();
+    pull(0.05);
+
+    // A burst three times too loud over a quiet tone: never at full scale, bent rather than flattened,
+    // and the tone comes back at its own level soon after.
+    mixer.play(sineClip(480, 0.1), 0.5f, 1.0f, true);
+    const VoiceId burst = mixer.play(sineClip(2000, 0.3), 3.0f, 1.0f, false);
+    ASSERT_NE(burst, 0u);
+    auto loud = left(pull(0.3));
+    EXPECT_LE(peak(loud), Mixer::kLimiterCeiling + 1e-6);
+    EXPECT_GT(peak(loud), 0.8);
+    // a clamp would hold more than half of this burst's samples flat at the ceiling
+    std::size_t atCeiling = 0;
+    for (float v : loud) atCeiling += std::fabs(v) > Mixer::kLimiterCeiling - 1e-3f;
+    EXPECT_LT(atCeiling, loud.size() / 20) << "a limiter, not a clamp";
+    pull(0.5);
+    EXPECT_NEAR(rms(left(pull(0.2))), 0.5 * kAmp / std::sqrt(2.0), 0.002);
 }
 
 TEST_F(MixerTest, StereoClipKeepsItsSides) {
