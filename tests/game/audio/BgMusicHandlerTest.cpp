@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,22 @@ TEST_F(SoundMusic, TheFirstFrameRequestsOneOfTheFiveTracks) {
     ASSERT_EQ(requests.seen.size(), 1u);
     EXPECT_TRUE(isTrack(requests.seen[0])) << requests.seen[0];
     EXPECT_EQ(BgMusicHandler::lastChange(), 0) << "the first frame does not count as a change";
+}
+
+// Every one of the five tracks comes up, the fifth included, and nothing else does.
+TEST_F(SoundMusic, EveryTrackIsDrawnInTime) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 200; ++i) {
+        BgMusicHandler::StopAllBG();
+        BgMusicHandler::PlayOneBg(engine.world().time());
+    }
+    for (const std::string& s : requests.seen)
+        if (s[0] == '+') {
+            EXPECT_TRUE(isTrack(s)) << s;
+            drawn.insert(s);
+        }
+    EXPECT_EQ(drawn,
+              (std::set<std::string>{"+BG_Music1", "+BG_Music2", "+BG_Music3", "+BG_Music4", "+BG_Music5"}));
 }
 
 TEST_F(SoundMusic, TheTrackChangesAtMostOnceInTwentySecondsUnlessAllWasStopped) {

@@ -101,6 +101,24 @@ TEST_F(SoundPlayback, FewConfiguredLoopsAreReplacedByTheChildrenAndAllLoopsStart
     EXPECT_FALSE(loop("D")->enabled());
 }
 
+TEST_F(SoundPlayback, ThreeConfiguredLoopsAreStillReplacedAndFourAreKept) {
+    // Configured loops point at the first children; one child more shows whether the list was rebuilt.
+    for (auto [configured, rebuilt] : {std::pair{0, true}, {2, true}, {3, true}, {4, false}, {6, false}}) {
+        World& w = engine.world();
+        w.beginConstruction();
+        root = w.createObject("SoundController");
+        auto* sc = root->addComponent<SoundController>();
+        for (int i = 0; i <= configured; ++i) {
+            auto* src = w.createObject("Loop" + std::to_string(i), root)->addComponent<AudioSource>();
+            if (i < configured) sc->loopSounds.emplace_back(src);
+        }
+        w.endConstruction(root);
+        EXPECT_EQ(sc->loopSounds.size(), static_cast<size_t>(rebuilt ? configured + 1 : configured))
+            << configured << " configured";
+        engine.world().destroyImmediate(root);
+    }
+}
+
 TEST_F(SoundPlayback, SingleShotsPlayEveryEntryContainingTheName) {
     auto hit = clip("hit"), loud = clip("loud"), click = clip("click");
     SoundController* sc = make({}, 0,
