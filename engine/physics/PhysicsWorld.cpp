@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-// The nearest hit, remembering which child of a compound it was, and able to skip one object.
+// The nearest hit, remembering which child of a compound it was, and able to skip one object. Boxes are
+// hit exactly by our own test on every box the broadphase returns: Bullet's convex cast sees a box with
+// rounded edges and, on wide boxes, sometimes misses it altogether.
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
     NearestRay(const btVector3& from, const btVector3& to, unsigned mask, const btCollisionObject* skip)
         : ClosestRayResultCallback(from, to), skip(skip) {
@@ -24,34 +26,58 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
         // The default ray test against boxes misses and misplaces hits; the convex cast is exact.
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
+    // Bullet asks this for each object whose bounds the ray crosses, before its own test. The boxes of the
+    // object are tested here; Bullet goes on only for the other shapes (and for a ray starting in a box).
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         if (skip && proxy->m_clientObject == skip) return false;
-        return ClosestRayResultCallback::needsCollision(proxy);
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btCollisionShape* shape = o->getCollisionShape();
+        const int n =
+            shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 1;
+        bool others = false;
+        for (int i = 0; i < n; ++i) {
+            const int childIndex = shape->isCompound() ? i : -1;
+            btVector3 normal;
+            btScalar fraction;
+            switch (exactBoxHit(*o, childIndex, normal, fraction)) {
+                case BoxTest::Hit:
+                    if (fraction < m_closestHitFraction) keep(*o, childIndex, normal, fraction);
+                    break;
+                case BoxTest::Miss:
+                    break;
+                case BoxTest::NotABox:
+                case BoxTest::Inside:
+                    others = true;
+                    break;
+            }
+        }
+        return others;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const int hitChild = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         btVector3 normal;
         btScalar fraction;
-        if (exactBoxHit(*r.m_collisionObject, child, normal, fraction)) {
-            r.m_hitNormalLocal = normal;
-            r.m_hitFraction = fraction;
-            normalInWorldSpace = true;
-        }
+        // A box Bullet reports is one the ray starts inside, or one already settled above.
+        if (exactBoxHit(*r.m_collisionObject, hitChild, normal, fraction) == BoxTest::Hit)
+            return m_closestHitFraction;
+        child = hitChild;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
-    // The convex cast sees a box with rounded edges (its margin): near an edge the normal tilts and the
-    // hit comes late. A box is hit exactly where the ray crosses its faces.
-    bool exactBoxHit(const btCollisionObject& o, int childIndex, btVector3& normal,
-                     btScalar& fraction) const {
+
+    enum class BoxTest { NotABox, Miss, Hit, Inside };
+    // Where the ray crosses a box's faces.
+    BoxTest exactBoxHit(const btCollisionObject& o, int childIndex, btVector3& normal,
+                        btScalar& fraction) const {
         const btCollisionShape* shape = o.getCollisionShape();
         btTransform t = o.getWorldTransform();
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
-            if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return false;
+            if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return BoxTest::NotABox;
             t = t * compound->getChildTransform(childIndex);
             shape = compound->getChildShape(childIndex);
         }
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return BoxTest::NotABox;
         const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
         const btVector3 from = t.invXform(m_rayFromWorld);
         const btVector3 d = t.getBasis().transpose() * (m_rayToWorld - m_rayFromWorld);
@@ -59,7 +85,7 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
         int axis = -1;
         for (int i = 0; i < 3; ++i) {
             if (std::fabs(d[i]) < SIMD_EPSILON) {
-                if (std::fabs(from[i]) > half[i]) return false;
+                if (std::fabs(from[i]) > half[i]) return BoxTest::Miss;
                 continue;
             }
             btScalar near = (-std::copysign(half[i], d[i]) - from[i]) / d[i];
@@ -70,13 +96,23 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
             }
             exit = std::min(exit, far);
         }
+        if (axis < 0 || enter > exit || exit < 0 || enter > 1) return BoxTest::Miss;
         // A ray that starts inside keeps the convex cast's answer.
-        if (axis < 0 || enter > exit || enter < 0 || enter > 1) return false;
+        if (enter < 0) return BoxTest::Inside;
         btVector3 local(0, 0, 0);
         local[axis] = d[axis] > 0 ? -1 : 1;
         normal = t.getBasis() * local;
         fraction = enter;
-        return true;
+        return BoxTest::Hit;
+    }
+    // The same bookkeeping as a hit Bullet reports (needsCollision is const in Bullet's interface).
+    void keep(const btCollisionObject& o, int childIndex, const btVector3& normal, btScalar fraction) const {
+        auto* self = const_cast<NearestRay*>(this);
+        self->m_closestHitFraction = fraction;
+        self->m_collisionObject = &o;
+        self->m_hitNormalWorld = normal;
+        self->m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, fraction);
+        self->child = childIndex;
     }
     const btCollisionObject* skip;
     int child = -1;

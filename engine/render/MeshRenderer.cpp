@@ -111,8 +111,12 @@ void MeshRenderer::onDisable() {
     const auto i = static_cast<size_t>(registryIndex_);
     registryIndex_ = -1;
     if (i >= r.size() || r[i].get() != this) return;
-    r[i] = r.back();
-    if (MeshRenderer* moved = r[i].get()) moved->registryIndex_ = static_cast<int>(i);
+    // The last one leaves by itself: the swap would hand its own slot back to it, and a renderer that
+    // believes it is listed is never listed again when it comes back.
+    if (i + 1 < r.size()) {
+        r[i] = r.back();
+        if (MeshRenderer* moved = r[i].get()) moved->registryIndex_ = static_cast<int>(i);
+    }
     r.pop_back();
 }
 

@@ -88,8 +88,9 @@ void bikeController::fall() {
     swapRiderForRagdoll();
     if (body) {
         body->setConstraints(engine::RigidbodyConstraints::None);
-        body->addExplosionForce(kFallExplosionForce, transform().position(), kFallExplosionRadius,
-                                kFallExplosionUpwards);
+        // A blow, not a force held for one step: that would barely lift a bike of our riders' weight.
+        body->addExplosionForce(kFallExplosionForce * forceScale(), transform().position(),
+                                kFallExplosionRadius, kFallExplosionUpwards, engine::ForceMode::Impulse);
     }
     playerState = PlayerStates::none;
     // The ragdoll stays where it fell instead of flying off with the bike.

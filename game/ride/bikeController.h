@@ -85,6 +85,11 @@ class bikeController : public Velk {
     void holdStill();
     void ReStartLevel() {}
 
+    // The arcade forces (downforce, stuck push, counter-force and the fall's throw) are tuned for a bike of
+    // this mass and scale with the body's mass: every rider feels the same accelerations from them.
+    static constexpr float kForceReferenceMass = 200;
+    float forceScale() const;
+
     // Read-only views for the HUD, the dump and tests.
     bool isGameOver() const { return IsGameOver; }
     bool detectsAccidents() const { return canDetectFall; }
@@ -95,6 +100,7 @@ class bikeController : public Velk {
   private:
     engine::WheelCollider* wheel(int i) const;
     bool wheelGrounded(int i) const;
+    void stuckPush(float dt);
     void setRideLocks();
     void swapRiderForRagdoll();
     void crash(const engine::Collision& collision);

@@ -5,8 +5,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
+#include "engine/math/Scalar.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/physics/WheelHit.h"
 #include "game/audio/SoundController.h"
 #include "game/controls/InputController.h"
 #include "game/core/Extensions.h"
@@ -22,6 +24,7 @@ constexpr float kAirAngularDrag = 0.1f;
 constexpr float kDownforce = 220;
 constexpr float kStuckPush = 15000;
 constexpr float kStuckSeconds = 0.3f;
+const float kStuckUprightCos = std::cos(45 * engine::mathf::Deg2Rad);
 constexpr float kCounterForce = 100;
 constexpr float kFootDownBelowSpeed = 1;
 constexpr float kFootUpAboveSpeed = 2;
@@ -91,17 +94,10 @@ void bikeController::OnAlive() {
         body->setRotation(engine::Quat::slerp(body->rotation(), kUpright, dt));
 
     if (rearDown)
-        body->addForceAtPosition(engine::Vec3(0, -1, 0) * SpeedMultipler * kDownforce,
+        body->addForceAtPosition(engine::Vec3(0, -1, 0) * SpeedMultipler * kDownforce * forceScale(),
                                  front->transform().position());
 
-    // Not reset when the bike moves again: throttle time without forward motion adds up across moments.
-    if (Vertical > 0 && bikeVelocity.x < 1) {
-        stuckTime += dt;
-        if (stuckTime > kStuckSeconds) {
-            body->addForce(transform().forward() * SpeedMultipler * kStuckPush);
-            stuckTime = 0;
-        }
-    }
+    stuckPush(dt);
 
     if (bikeVelocity.x < -MaxRearMoveVel)
         body->setVelocity({-MaxRearMoveVel, bikeVelocity.y, 0});
@@ -117,12 +113,42 @@ void bikeController::OnAlive() {
     body->setPosition({p.x, p.y, 0});
 }
 
+float bikeController::forceScale() const {
+    const engine::RigidBody* body = bikeRigidBody.get();
+    return body ? body->mass() / kForceReferenceMass : 1;
+}
+
+// Frees a bike held up at full throttle (a wheel caught on a step, a nose against a block) with a kick along
+// the ground it stands on. Only a bike on a wheel and near upright is pushed, so a bike reared up against a
+// wall is never thrown up it; and only throttle held without a break counts, so a start from standstill,
+// which is moving within a few steps, never fires it.
+void bikeController::stuckPush(float dt) {
+    engine::RigidBody* body = bikeRigidBody.get();
+    engine::WheelCollider* front = wheel(0);
+    engine::WheelCollider* rear = wheel(1);
+    engine::WheelHit ground;
+    const bool onWheel = (rear->isGrounded() && rear->getGroundHit(ground)) ||
+                         (front->isGrounded() && front->getGroundHit(ground));
+    const bool upright = engine::Vec3::dot(transform().up(), engine::Vec3::up()) >= kStuckUprightCos;
+    if (!(Vertical > 0 && bikeVelocity.x < 1 && onWheel && upright)) {
+        stuckTime = 0;
+        return;
+    }
+    stuckTime += dt;
+    if (stuckTime <= kStuckSeconds) return;
+    stuckTime = 0;
+    const engine::Vec3 n = ground.normal;
+    engine::Vec3 along = transform().forward() - n * engine::Vec3::dot(transform().forward(), n);
+    if (along.sqrLength() < 1e-6f) return;
+    body->addForce(along.normalized() * SpeedMultipler * kStuckPush * forceScale());
+}
+
 void bikeController::definiteSpeedChanges() {
     engine::RigidBody* body = bikeRigidBody.get();
     if (!body) return;
     const engine::Vec3 v = body->velocity();
     if ((Vertical > 0 && v.x < 0) || (Vertical < 0 && v.x > 0))
-        body->addForce(transform().right() * SpeedMultipler * Vertical * kCounterForce);
+        body->addForce(transform().right() * SpeedMultipler * Vertical * kCounterForce * forceScale());
 }
 
 void bikeController::WheelVisuals() {

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Scalar.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/ride/RagDollDataCopier.h"
 #include "tests/scenes/RideScenario.h"
 
@@ -125,13 +127,15 @@ TEST_P(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeAndRespawnsThreeSeconds
     EXPECT_EQ(body()->constraints(), RigidbodyConstraints::None);
     const Vec3 ragdollAt = ragdoll->transform().position();
 
-    // The throw: an explosion of 1000 within 20 units, centred on the bike and shifted 0.2 down, pushes
-    // the stopped body away from that centre in the next physics step.
+    // The throw: a blow of 1000 for a bike of the forces' reference mass (scaled to this one's) within 20
+    // units, centred on the bike and shifted 0.2 down, pushes the stopped body away from that centre in the
+    // next physics step.
     const Vec3 com = body()->worldCenterOfMass();
     const Vec3 centre = bikeTransform().position() - Vec3(0, 0.2f, 0);
     const float falloff = 1 - Vec3::distance(com, bikeTransform().position()) / 20;
     const float dt = Time::kFixedStep;
-    const Vec3 push = (com - centre).normalized() * (1000 * falloff / body()->mass() * dt);
+    const Vec3 push =
+        (com - centre).normalized() * (1000 * falloff / game::bikeController::kForceReferenceMass);
     ASSERT_GT(push.y, 0) << "upwards";
     const auto step = world().time().fixedStepCount;
     ASSERT_TRUE(until([&] { return world().time().fixedStepCount > step; }, 0.1));
@@ -170,8 +174,15 @@ TEST_P(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
     backIntoThePit();
     ASSERT_EQ(bike()->playerState, PlayerStates::none);
     engine::Collider* spikes = collider("Course/PitSpikes");
-    // The bike lands on the spikes at the bottom of the pit: an obstacle, but detection is disarmed.
-    ASSERT_TRUE(until([&] { return bike()->onGround(); }, 2.5)) << "the bike never landed in the pit";
+    // The bike lands on the spikes at the bottom of the pit, on its frame or its wheels (a stiff-sprung bike
+    // bounces off them): an obstacle, but detection is disarmed.
+    ASSERT_TRUE(until(
+        [&] {
+            const bool touching = bike()->onGround() || wheel(0)->isGrounded() || wheel(1)->isGrounded();
+            return touching && bikeTransform().position().y < -9;
+        },
+        2.9))
+        << "the bike never landed in the pit";
     EXPECT_LT(bikeTransform().position().y, -9);
     EXPECT_EQ(record.count("ObstacleHit"), 0);
     EXPECT_EQ(record.count("PlayerDeath"), 0);
@@ -289,4 +300,65 @@ TEST_P(RideScenarioTest, AFallZoneEnteredWithinTwoSecondsOfACrashSchedulesNothin
     EXPECT_EQ(record.count("OnPlayerRespawn"), 1);
     EXPECT_EQ(record.count("ObstacleHit"), 1);
     EXPECT_EQ(game::Velk::RetryCountLeft, 1);
+}
+
+// Held at full throttle against a wall taller than the bike, the rider rears up against it but is never
+// pushed up it or into the air.
+TEST_P(RideScenarioTest, FullThrottleAgainstATallWallNeverClimbsIt) {
+    engine::Object* wall = world().createObject("Wall");
+    wall->transform().setPosition({12, 2, 0});
+    wall->addComponent<engine::BoxCollider>()->setSize({1, 4, 10});
+    press(Key::UpArrow);
+    float highest = -100;
+    for (int i = 0; i < 20 * 60; ++i) {
+        frame();
+        highest = std::max(highest, bikeTransform().position().y);
+    }
+    EXPECT_GT(bikeTransform().position().x, 9) << "rode up to the wall";
+    EXPECT_LT(bikeTransform().position().x, 11.6f);
+    EXPECT_LT(highest, 3) << "below the top of the 4-unit wall";
+}
+
+// Every respawn puts the whole rider back on the bike: each of his bones (and what hangs on them) sits where
+// it sat before the first crash, through five crashes.
+TEST_P(RideScenarioTest, TheRiderIsWholeAfterEachOfFiveRespawns) {
+    engine::Object* rider = bike()->PlayerObject.get();
+    std::vector<engine::Transform*> parts;
+    std::vector<Vec3> before;
+    auto inBike = [&](engine::Transform* t) { return bikeTransform().inverseTransformPoint(t->position()); };
+    auto onALeg = [](engine::Transform* t) {
+        for (; t; t = t->parent())
+            if (t->object()->name().find("Leg") != std::string::npos) return true;
+        return false;
+    };
+    // The legs are left out: a bike standing still puts a foot down.
+    for (engine::Transform* t : rider->getComponentsInChildren<engine::Transform>()) {
+        if (onALeg(t)) continue;
+        parts.push_back(t);
+        before.push_back(inBike(t));
+    }
+    ASSERT_GT(parts.size(), 12u);
+    for (int crash = 1; crash <= 5; ++crash) {
+        press(Key::UpArrow);
+        ASSERT_TRUE(until([&] { return !bike()->detectsAccidents(); }, 8)) << "crash " << crash;
+        release(Key::UpArrow);
+        ASSERT_TRUE(until([&] { return record.count("OnPlayerRespawn") == crash; }, 3)) << "crash " << crash;
+        seconds(0.5);
+        float worst = 0;
+        std::string which;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const float d =
+                parts[i]->object()->activeInHierarchy() ? Vec3::distance(inBike(parts[i]), before[i]) : 99;
+            if (d > worst) {
+                worst = d;
+                which = parts[i]->object()->name();
+            }
+        }
+        EXPECT_LT(worst, 0.05f) << "after respawn " << crash << ": " << which;
+        // And drawn: every part of the rider model is among the renderers of the frame.
+        const auto drawn = engine::MeshRenderer::enabledIn(world());
+        for (engine::MeshRenderer* m : rider->getComponentsInChildren<engine::MeshRenderer>())
+            EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), m) != drawn.end())
+                << "after respawn " << crash << ": " << m->object()->name() << " is not drawn";
+    }
 }

@@ -216,3 +216,37 @@ TEST_F(PhysicsWheel, SidewaysSlipIsResistedByTheSidewaysFrictionCurve) {
     EXPECT_NEAR(body->velocity().z, 0, 1e-3);
     EXPECT_NEAR(body->velocity().x, 0, 1e-3);
 }
+
+// Bullet's own ray test now and then misses a wide box outright; every short wheel-length ray across such
+// grounds must find the top face, and a bike driven across them never loses a wheel.
+TEST_F(PhysicsWheel, WheelRaysFindWideBoxGroundsEverywhere) {
+    for (float width : {200.0f, 250.0f, 500.0f}) {
+        Object* slab = box("Slab", {width / 2 - 20, -0.5f, 0}, {width, 1, 10});
+        steps(1);
+        int misses = 0, wrong = 0;
+        for (int i = 0; i < 4000; ++i) {
+            const float x = -19.0f + (width - 2) * static_cast<float>(i) / 4000;
+            RaycastHit hit;
+            if (!physics->raycast({x, 0.55f, 0}, {0, -1, 0}, 0.6f, hit))
+                ++misses;
+            else if (std::fabs(hit.point.y) > 1e-4f || hit.normal.y < 0.9999f)
+                ++wrong;
+        }
+        EXPECT_EQ(misses, 0) << "width " << width;
+        EXPECT_EQ(wrong, 0) << "width " << width;
+        world().destroyImmediate(slab);
+    }
+
+    box("Slab", {230, -0.5f, 0}, {500, 1, 10});
+    buildChassis({0, kRestHeight, 0});
+    steps(50);
+    front->motorTorque = rear->motorTorque = 60;
+    int airborne = 0, n = 0;
+    for (; chassis->transform().position().x < 400 && n < 3000; ++n) {
+        steps(1);
+        airborne += !front->isGrounded() + !rear->isGrounded();
+    }
+    EXPECT_LT(n, 3000) << "rode across";
+    EXPECT_EQ(airborne, 0);
+    EXPECT_NEAR(chassis->transform().position().y, kRestHeight, 0.05f) << "on its wheels, not its frame";
+}

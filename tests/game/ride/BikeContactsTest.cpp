@@ -93,7 +93,6 @@ TEST_F(RideContacts, AnObstacleCrashSwapsInTheRagdollAndRespawnsTwoSecondsLaterA
 }
 
 TEST_F(RideContacts, AFallStopsTheCameraThrowsTheBikeUpAndLeavesTheRagdollWhereItFell) {
-    body->setMass(20);  // light enough for the throw to beat gravity within one step
     Object* zone = trigger("FallZone", {40, -5, 0}, {10, 2, 4});
     zone->setTag("FallDownCollider");
     const Vec3 cameraAt = camera->transform().position();
@@ -108,7 +107,10 @@ TEST_F(RideContacts, AFallStopsTheCameraThrowsTheBikeUpAndLeavesTheRagdollWhereI
     const Vec3 ragdollAt = ragdoll->transform().position();
 
     steps(1);
-    EXPECT_GT(body->velocity().y, 0) << "thrown upwards";
+    // A visible throw at any rider's mass: 5 units a second up, less one step of gravity.
+    EXPECT_NEAR(body->velocity().y, 1000 / game::bikeController::kForceReferenceMass * 0.995f - 9.81f * 0.02f,
+                0.05f)
+        << "thrown upwards";
     seconds(2.5f);
     EXPECT_EQ(ragdoll->transform().position(), ragdollAt) << "the ragdoll does not travel with the bike";
     EXPECT_EQ(camera->followPlayer, game::followplayerState::Stop);

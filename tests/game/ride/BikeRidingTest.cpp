@@ -111,20 +111,48 @@ TEST_F(RideStep, WithBothWheelsDownTheLeanDoesNothing) {
     EXPECT_LT(Quat::angle(body->rotation(), before), 1e-3f);
 }
 
-TEST_F(RideStep, TheRearWheelOnTheGroundPushesTheFrontDown) {
+TEST_F(RideStep, TheRearWheelOnTheGroundPushesTheFrontDownAtTheFrontWheel) {
+    const float scale = ride_test::kMass / game::bikeController::kForceReferenceMass;
+    const Vec3 force{0, -3 * 220.0f * scale, 0};
     ride(0);
-    EXPECT_EQ(totalForce(body), (Vec3{0, -3 * 220.0f, 0}));
+    EXPECT_EQ(totalForce(body), force);
+    // Applied at the front wheel, so it pitches the nose down: the moment about the centre of mass.
+    const Vec3 lever = front->transform().position() - body->worldCenterOfMass();
+    const btVector3 torque = body->bullet().getTotalTorque();
+    EXPECT_NEAR(torque.z(), Vec3::cross(lever, force).z, 1e-2);
+    EXPECT_LT(torque.z(), -100) << "nose down";
     lift();
     ride(0);
     EXPECT_EQ(totalForce(body), Vec3{}) << "no downforce in the air";
 }
 
-TEST_F(RideStep, ThrottleWithoutForwardMotionGathersTimeUntilAPush) {
-    lift();
+TEST_F(RideStep, TheLeanPitchesOnlyWhileTheRearWheelIsInTheAir) {
+    // One wheel on a block, the other in the air: only the rear wheel's contact decides.
+    struct Case {
+        float blockX;  // under the front (+0.7) or the rear (-0.7) wheel
+        bool leans;
+    } cases[] = {{0.7f, true}, {-0.7f, false}};
+    for (auto c : cases) {
+        lift();
+        Object* block = box("Block", {c.blockX, 10 - ride_test::kRestHeight - 0.5f, 0}, {0.3f, 1, 4});
+        bikeObj->transform().setPosition({0, 10, 0});
+        steps(1);
+        bikeObj->transform().setEulerAngles({0, 90, 0});
+        body->setVelocity({});
+        body->setAngularVelocity({});
+        ASSERT_NE(front->isGrounded(), rear->isGrounded()) << "block at " << c.blockX;
+        ride(0, 1);
+        // Leaning adds 1 degree; the righting then takes 2 % of the way back either way.
+        EXPECT_NEAR(pitchOf(bikeObj->transform()), c.leans ? 0.98f : 0, 1e-3) << "block at " << c.blockX;
+        world().destroyImmediate(block);
+    }
+}
+
+TEST_F(RideStep, AStuckBikeOnItsWheelsIsPushedAlongTheGroundOnceThrottleIsHeldLongEnough) {
     // The push fires on the first step whose gathered time exceeds 0.3 s, summed as the bike sums it.
     int firing = 0;
     for (float t = 0; !(t > 0.3f); t += Time::kFixedStep) ++firing;
-    const float push = 3 * 15000.0f;
+    const float push = 3 * 15000.0f * ride_test::kMass / game::bikeController::kForceReferenceMass;
 
     auto stuckStep = [&](float vx) {
         body->setVelocity({vx, 0, 0});
@@ -133,22 +161,53 @@ TEST_F(RideStep, ThrottleWithoutForwardMotionGathersTimeUntilAPush) {
         return totalForce(body).x - before;
     };
     for (int n = 1; n < firing; ++n) EXPECT_EQ(stuckStep(0), 0) << "step " << n;
-    EXPECT_NEAR(stuckStep(0), push, push * 1e-6);
+    EXPECT_NEAR(stuckStep(0), push, push * 1e-5) << "along the level ground";
     EXPECT_EQ(bike->stuckTime, 0);
 
-    // Moving on does not reset the gathered time: later stuck steps add to it.
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(stuckStep(0.5f), 0);
-    const float gathered = bike->stuckTime;
-    for (int n = 0; n < 3; ++n) EXPECT_EQ(stuckStep(1), 0) << "x-speed 1 is forward motion";
-    EXPECT_EQ(bike->stuckTime, gathered);
-    int more = 0;
-    while (stuckStep(0) == 0) ASSERT_LT(++more, firing);
-    EXPECT_EQ(more + 1 + 5, firing);
-
-    // Without throttle nothing gathers.
-    const float now = bike->stuckTime;
+    // Moving forward (x-speed 1 and up) or letting go breaks the count: a start from standstill that gets
+    // going within the time never fires.
+    for (float breaker : {1.0f, 5.0f}) {
+        for (int n = 0; n < firing - 3; ++n) EXPECT_EQ(stuckStep(0), 0);
+        EXPECT_EQ(stuckStep(breaker), 0);
+        EXPECT_EQ(bike->stuckTime, 0) << "moving at " << breaker;
+    }
+    for (int n = 0; n < firing - 3; ++n) EXPECT_EQ(stuckStep(0), 0);
     ride(0);
-    EXPECT_EQ(bike->stuckTime, now);
+    EXPECT_EQ(bike->stuckTime, 0) << "throttle released";
+}
+
+TEST_F(RideStep, NoStuckPushInTheAirOrReared) {
+    struct Case {
+        const char* what;
+        float pitch;  // degrees, negative is nose up
+        bool inAir;
+    } cases[] = {{"in the air", 0, true},
+                 {"reared up against a wall", -60, false},
+                 {"standing on its nose", 60, false}};
+    for (auto c : cases) {
+        if (c.inAir) {
+            lift();
+        } else {
+            // The low wheel's suspension top 0.2 above the ground: its slanted ray reaches it.
+            auto place = [&] {
+                bikeObj->transform().setPosition({0, 0.856f, 0});
+                bikeObj->transform().setEulerAngles({c.pitch, 90, 0});
+            };
+            place();
+            steps(1);
+            place();
+            ASSERT_TRUE(front->isGrounded() || rear->isGrounded()) << c.what;
+        }
+        float pushed = 0;
+        for (int n = 0; n < 40; ++n) {
+            body->setVelocity({});
+            const float before = totalForce(body).length();
+            ride(1);
+            pushed = std::max(pushed, totalForce(body).length() - before);
+        }
+        EXPECT_LT(pushed, 3 * 220.0f) << c.what << ": no more than the downforce";
+        EXPECT_EQ(bike->stuckTime, 0) << c.what;
+    }
 }
 
 TEST_F(RideStep, SpeedLimitsAndThePinnedPlane) {
