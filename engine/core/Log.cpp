@@ -17,6 +17,9 @@ struct State {
     std::mutex mutex;
     bool toStderr = true;
     std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    uintmax_t fileBytes = 0;
+    uintmax_t maxFileBytes = kMaxLogFileBytes;
     std::vector<std::pair<int, Sink>> sinks;
     int nextSinkId = 1;
 };
@@ -53,14 +56,46 @@ std::string formatLine(LogLevel level, std::string_view text) {
     return line;
 }
 
+// Past the size cap the file becomes "<file>.1" and a new one starts. Called under the lock.
+void rotate(State& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    std::filesystem::path old = s.filePath;
+    old += ".1";
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, old, ec);
+    // If the rename failed the file is reopened for appending; better a long log than none.
+    s.file = std::fopen(s.filePath.c_str(), ec ? "a" : "w");
+    s.fileBytes = 0;
+}
+
 void writeStderr(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
 }
 
+// Steps back from cut to the start of a UTF-8 sequence.
+size_t sequenceStart(std::string_view text, size_t cut) {
+    while (cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+    return cut;
+}
+
 }  // namespace
 
-void write(LogLevel level, std::string_view text) {
+std::string clip(std::string_view text, size_t max) {
+    if (text.size() <= max) return std::string(text);
+    const size_t head = sequenceStart(text, max / 2);
+    const size_t tail = sequenceStart(text, text.size() - max / 3);
+    std::string out(text.substr(0, head));
+    out += "...[" + std::to_string(tail - head) + " bytes cut]...";
+    out += text.substr(tail);
+    return out;
+}
+
+void write(LogLevel level, std::string_view fullText) {
+    const std::string clipped =
+        fullText.size() > kMaxLineBytes ? clip(fullText, kMaxLineBytes) : std::string();
+    const std::string_view text = clipped.empty() ? fullText : std::string_view(clipped);
     const std::string line = formatLine(level, text);
     State& s = state();
     if (tInsideWrite) {
@@ -75,8 +110,10 @@ void write(LogLevel level, std::string_view text) {
         ~Reentry() { tInsideWrite = false; }
     } reentry;
     if (s.toStderr) writeStderr(line);
+    if (s.file && s.fileBytes + line.size() > s.maxFileBytes && s.fileBytes > 0) rotate(s);
     if (s.file) {
         std::fwrite(line.data(), 1, line.size(), s.file);
+        s.fileBytes += line.size();
         // Flushed per line so a crash loses nothing that was logged before it.
         std::fflush(s.file);
     }
@@ -86,7 +123,7 @@ void write(LogLevel level, std::string_view text) {
     }
 }
 
-bool openFile(const std::filesystem::path& path) {
+bool openFile(const std::filesystem::path& path, uintmax_t maxBytes) {
     std::string failure;
     {
         State& s = state();
@@ -94,6 +131,7 @@ bool openFile(const std::filesystem::path& path) {
         if (path.empty()) {
             if (s.file) std::fclose(s.file);
             s.file = nullptr;
+            s.filePath.clear();
             return true;
         }
         std::error_code ec;
@@ -103,6 +141,12 @@ bool openFile(const std::filesystem::path& path) {
         } else if (std::FILE* f = std::fopen(path.c_str(), "a")) {
             if (s.file) std::fclose(s.file);
             s.file = f;
+            s.filePath = path;
+            s.maxFileBytes = maxBytes;
+            s.fileBytes = std::filesystem::file_size(path, ec);
+            if (ec) s.fileBytes = 0;
+            // A log left over-long by an older run is rotated before this run writes to it.
+            if (s.fileBytes > maxBytes) rotate(s);
             return true;
         } else {
             failure = "cannot open log file " + path.string() + ": " + std::strerror(errno);

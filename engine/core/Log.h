@@ -1,5 +1,6 @@
 #pragma once
 // The game log: information, warning and error lines to stderr and to velkmoto.log in the save directory.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,6 +18,13 @@ struct LogLine {
 
 namespace log {
 
+// Text cut to at most about `max` bytes, keeping its start and its end (where an error says why) and
+// never splitting a UTF-8 sequence; shorter text comes back as it is.
+std::string clip(std::string_view text, size_t max);
+
+// Lines longer than this are clipped: an echoed value must not make a line of megabytes.
+constexpr size_t kMaxLineBytes = 4000;
+
 void write(LogLevel level, std::string_view text);
 inline void info(std::string_view text) {
     write(LogLevel::Info, text);
@@ -29,7 +37,10 @@ inline void error(std::string_view text) {
 }
 
 // Also append every line to this file (the save directory's velkmoto.log); an empty path closes it.
-bool openFile(const std::filesystem::path& path);
+// When the file passes maxBytes it is renamed to "<file>.1" (replacing the older one) and a fresh file
+// starts, so the log never holds more than about twice maxBytes.
+constexpr uintmax_t kMaxLogFileBytes = 4 * 1024 * 1024;
+bool openFile(const std::filesystem::path& path, uintmax_t maxBytes = kMaxLogFileBytes);
 void setStderr(bool enabled);
 
 // A sink sees every line written while it is registered, from whichever thread wrote it. Sinks are

@@ -5,6 +5,9 @@
 #include "engine/render/MaterialReader.h"
 #include "engine/render/TextureAsset.h"
 #include "engine/scenes/AssetLoaders.h"
+#include "engine/scenes/JsonReader.h"
+#include "engine/scenes/SceneError.h"
+#include "engine/scenes/SceneParser.h"
 
 namespace engine {
 
@@ -13,15 +16,21 @@ namespace {
 std::shared_ptr<MaterialAsset> loadWith(const std::filesystem::path& contentDir, const std::string& name,
                                         std::string& error,
                                         const render::MaterialReader::TextureLookup& lookup) {
+    if (std::string problem = contentNameProblem(name); !problem.empty()) {
+        error = "refused material name: " + problem;
+        return nullptr;
+    }
     const std::filesystem::path file = contentDir / "materials" / (name + ".json");
     std::ifstream in(file);
     if (!in) {
         error = "no material '" + name + "' (" + file.string() + " does not exist)";
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    nlohmann::json j;
+    try {
+        j = JsonReader::parse(SceneParser::readFile(file), file.string());
+    } catch (const SceneError& e) {
+        error = e.what();
         return nullptr;
     }
     auto asset = std::make_shared<MaterialAsset>();

@@ -1,5 +1,6 @@
 #include "engine/render/MaterialReader.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -38,7 +39,9 @@ E choice(const nlohmann::json& j, const std::string& key,
 
 float number(const nlohmann::json& j, const std::string& key) {
     if (!j.is_number()) fail(key, "expected a number");
-    return j.get<float>();
+    const float f = j.get<float>();
+    if (!std::isfinite(f)) fail(key, "a number beyond the range of a float");
+    return f;
 }
 
 int whole(const nlohmann::json& j, const std::string& key, int lo, int hi) {
@@ -62,9 +65,8 @@ Color color(const nlohmann::json& j, const std::string& key) {
 }
 
 Color pair(const nlohmann::json& j, const std::string& key) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        fail(key, "expected [u, v]");
-    return {j[0].get<float>(), j[1].get<float>(), 0, 0};
+    if (!j.is_array() || j.size() != 2) fail(key, "expected [u, v]");
+    return {number(j[0], key), number(j[1], key), 0, 0};
 }
 
 void readRecipe(const nlohmann::json& j, const std::string& where, TextureRecipe& r) {
@@ -185,6 +187,7 @@ bool MaterialReader::readColor(const nlohmann::json& j, Color& out, std::string&
         for (size_t i = 0; i < j.size(); ++i) {
             ok &= j[i].is_number();
             if (ok) ch[i] = j[i].get<float>();
+            ok &= std::isfinite(ch[i]);
         }
         if (ok) {
             out = {ch[0], ch[1], ch[2], ch[3]};

@@ -8,6 +8,9 @@
 
 #include "engine/render/MaterialReader.h"
 #include "engine/scenes/AssetLoaders.h"
+#include "engine/scenes/JsonReader.h"
+#include "engine/scenes/SceneError.h"
+#include "engine/scenes/SceneParser.h"
 
 namespace engine {
 
@@ -29,6 +32,10 @@ render::TexturePtr TextureAsset::loadPng(const std::filesystem::path& file, std:
 
 std::shared_ptr<TextureAsset> TextureAsset::load(const std::filesystem::path& contentDir,
                                                  const std::string& name, std::string& error) {
+    if (std::string problem = contentNameProblem(name); !problem.empty()) {
+        error = "refused texture name: " + problem;
+        return nullptr;
+    }
     const std::filesystem::path dir = contentDir / "textures";
     std::error_code ec;
     if (std::filesystem::exists(dir / (name + ".png"), ec)) {
@@ -42,9 +49,11 @@ std::shared_ptr<TextureAsset> TextureAsset::load(const std::filesystem::path& co
                 file.string() + " exists)";
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        error = file.string() + ": not valid JSON";
+    nlohmann::json j;
+    try {
+        j = JsonReader::parse(SceneParser::readFile(file), file.string());
+    } catch (const SceneError& e) {
+        error = e.what();
         return nullptr;
     }
     render::TextureRecipe recipe;

@@ -4,6 +4,25 @@
 
 namespace engine {
 
+std::string contentNameProblem(const std::string& name) {
+    // Well below the file system's 255 bytes, with room for the extension.
+    constexpr size_t kMaxName = 200;
+    if (name.empty()) return "an empty name";
+    if (name.size() > kMaxName) return "a name longer than " + std::to_string(kMaxName) + " bytes";
+    if (name.front() == '/') return "an absolute path";
+    for (unsigned char c : name)
+        if (c < 0x20 || c == 0x7f || c == '\\') return "a name with a control character or a backslash";
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return "a name that climbs out of the content folder (..)";
+        start = end + 1;
+    }
+    return {};
+}
+
 AssetLoaders& AssetLoaders::instance() {
     static AssetLoaders a;
     return a;
@@ -23,8 +42,16 @@ std::shared_ptr<Asset> AssetLoadContext::load(const std::string& type, const std
     error.clear();
     auto key = std::make_pair(type, name);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (std::string problem = contentNameProblem(name); !problem.empty()) {
+        error = "refused " + type + " name: " + problem;
+        return nullptr;
+    }
     if (std::find(loading_.begin(), loading_.end(), key) != loading_.end()) {
         error = type + " '" + name + "' contains itself";
+        return nullptr;
+    }
+    if (loading_.size() >= kMaxAssetNesting) {
+        error = "assets nest deeper than " + std::to_string(kMaxAssetNesting) + " levels";
         return nullptr;
     }
     const auto* loader = AssetLoaders::instance().find(type);
@@ -37,7 +64,14 @@ std::shared_ptr<Asset> AssetLoadContext::load(const std::string& type, const std
         std::vector<std::pair<std::string, std::string>>& v;
         ~Pop() { v.pop_back(); }
     } pop{loading_};
-    std::shared_ptr<Asset> a = (*loader)(*this, name, error);
+    std::shared_ptr<Asset> a;
+    try {
+        a = (*loader)(*this, name, error);
+    } catch (const std::exception& e) {
+        // A file system refusal (a name too long, a file that vanished) is a load error, not a crash.
+        error = e.what();
+        a = nullptr;
+    }
     if (!a) {
         if (error.empty()) error = "cannot load " + type + " '" + name + "'";
         return nullptr;

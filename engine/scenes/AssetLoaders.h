@@ -40,6 +40,13 @@ class AssetLoadContext {
     std::vector<std::pair<std::string, std::string>> loading_;
 };
 
+// Why a name cannot name a content file (empty when it can): too long for the file system, absolute,
+// climbing out with "..", or holding control characters. Scene, template and asset names all pass here.
+std::string contentNameProblem(const std::string& name);
+
+// How deep assets may load one another (a template holding a template holding ...).
+constexpr size_t kMaxAssetNesting = 32;
+
 class AssetLoaders {
   public:
     // Returns the asset with its assetName set, or null and sets `error` to why not (a sentence

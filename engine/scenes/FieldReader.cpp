@@ -1,5 +1,6 @@
 #include "engine/scenes/FieldReader.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Transform.h"
@@ -22,7 +23,10 @@ FieldValueDesc plain(Value v) {
 
 float number(const json& v, const char* expected) {
     if (!v.is_number()) fail(expected);
-    return v.get<float>();
+    const float f = v.get<float>();
+    // 1e39 would become infinity and poison every sum it meets.
+    if (!std::isfinite(f)) fail("a number beyond the range of a float");
+    return f;
 }
 
 std::vector<float> numbers(const json& v, size_t minCount, size_t maxCount, const char* expected) {

@@ -20,6 +20,7 @@ class LocatingSax {
     json* slot = nullptr;
     JsonLayout layout = JsonLayout::Plain;
     bool failed = false;
+    bool tooDeep = false;
     std::size_t errorByte = 0;
     std::string errorText;
     // The context captured when the error happened, before the stacks unwind.
@@ -70,6 +71,12 @@ class LocatingSax {
         return true;
     }
     bool open(json v) {
+        // Every level costs stack further on (the scene builder walks children recursively).
+        if (stack.size() >= kMaxJsonDepth) {
+            tooDeep = true;
+            locate();
+            return false;
+        }
         stack.push_back(add(std::move(v)));
         keys.emplace_back();
         return true;
@@ -132,6 +139,11 @@ json JsonReader::parse(std::string_view text, const std::string& file, JsonLayou
     LocatingSax sax;
     sax.layout = layout;
     json::sax_parse(text.begin(), text.end(), &sax, json::input_format_t::json, true, false);
+    if (sax.tooDeep) {
+        ScenePlace place = sax.context;
+        place.file = file;
+        throw SceneError(place, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    }
     if (!sax.failed) return std::move(sax.root);
     ScenePlace place = sax.context;
     place.file = file;

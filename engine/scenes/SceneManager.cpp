@@ -55,20 +55,23 @@ void SceneManager::readBuild() {
         for (auto& s : *scenes) {
             if (!s.is_string() || s.get_ref<const std::string&>().empty())
                 throw SceneError(place, "expected scene names");
-            if (buildIndexOf(s.get<std::string>()) >= 0)
-                throw SceneError(place, "'" + s.get<std::string>() + "' is listed twice");
-            build_.push_back(s.get<std::string>());
+            const std::string& name = s.get_ref<const std::string&>();
+            if (std::string problem = contentNameProblem(name); !problem.empty())
+                throw SceneError(place, "'" + name + "' is not a scene name: " + problem);
+            if (!buildIndex_.emplace(name, static_cast<int>(build_.size())).second)
+                throw SceneError(place, "'" + name + "' is listed twice");
+            build_.push_back(name);
         }
     } catch (const SceneError& e) {
         build_.clear();
+        buildIndex_.clear();
         fail(e.what(), nullptr);
     }
 }
 
 int SceneManager::buildIndexOf(const std::string& name) const {
-    for (size_t i = 0; i < build_.size(); ++i)
-        if (build_[i] == name) return static_cast<int>(i);
-    return -1;
+    auto it = buildIndex_.find(name);
+    return it == buildIndex_.end() ? -1 : it->second;
 }
 
 const std::string& SceneManager::activeSceneName() const {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -75,6 +76,7 @@ class SceneManager : public FrameSystem {
     World& world_;
     std::filesystem::path contentDir_;
     std::vector<std::string> build_;
+    std::unordered_map<std::string, int> buildIndex_;  // name to build index, so a long build stays linear
     AssetLoadContext assets_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::string lastError_;

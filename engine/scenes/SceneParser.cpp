@@ -1,5 +1,6 @@
 #include "engine/scenes/SceneParser.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -100,6 +101,7 @@ class DescBuilder {
         for (size_t i = 0; i < 3; ++i) {
             if (!v[i].is_number()) fail(path, "", field, "expected [x, y, z]");
             *dst[i] = v[i].get<float>();
+            if (!std::isfinite(*dst[i])) fail(path, "", field, "a number beyond the range of a float");
         }
         return out;
     }
@@ -216,12 +218,16 @@ class DescBuilder {
 }  // namespace
 
 std::string SceneParser::readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ScenePlace p;
-        p.file = file.string();
-        throw SceneError(p, std::filesystem::exists(file) ? "cannot be read" : "no such file");
+    ScenePlace p;
+    p.file = file.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        throw SceneError(p, ec && ec != std::errc::no_such_file_or_directory ? ec.message() : "no such file");
     }
+    if (!std::filesystem::is_regular_file(status)) throw SceneError(p, "not a regular file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw SceneError(p, "cannot be read");
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();

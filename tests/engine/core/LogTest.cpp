@@ -101,6 +101,45 @@ TEST_F(LogTest, FileIsAppendedLineByLineAndParentsAreCreated) {
     EXPECT_EQ(readFile(fresh), "[warning] w\n");
 }
 
+TEST_F(LogTest, FileRotatesAtItsCapKeepingOneOlderFile) {
+    const auto path = dir_ / "velkmoto.log";
+    const auto old = dir_ / "velkmoto.log.1";
+    // An over-long log from an older run is rotated at once.
+    std::ofstream(path) << std::string(5000, 'o') << "\n";
+    log::setStderr(false);
+    ASSERT_TRUE(log::openFile(path, 1000));
+    EXPECT_EQ(readFile(old).size(), 5001u);
+    const std::string line(90, 'x');  // "[info] " + 90 + newline = 98 bytes
+    for (int i = 0; i < 25; ++i) log::info(line);
+    EXPECT_EQ(readFile(path).size(), 5 * 98u);
+    EXPECT_EQ(readFile(old).size(), 10 * 98u);
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir_)) files += e.is_regular_file();
+    EXPECT_EQ(files, 2u);
+}
+
+TEST_F(LogTest, HugeLinesAreClippedKeepingBothEnds) {
+    log::setStderr(false);
+    log::Capture capture;
+    log::error("start " + std::string(1 << 20, 'v') + " the reason");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    const std::string& text = capture.lines()[0].text;
+    EXPECT_LE(text.size(), log::kMaxLineBytes + 40);
+    EXPECT_EQ(text.rfind("start ", 0), 0u);
+    EXPECT_NE(text.find("bytes cut]"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 11), " the reason");
+    // A cut never splits a UTF-8 sequence.
+    std::string accents;
+    for (int i = 0; i < 500; ++i) accents += "\xc3\xa9";
+    const std::string cut = log::clip(accents, 101);
+    for (size_t i = 0; i < cut.size(); ++i) {
+        const auto b = static_cast<unsigned char>(cut[i]);
+        const bool lead = b == 0xc3 && i + 1 < cut.size() && static_cast<unsigned char>(cut[i + 1]) == 0xa9;
+        const bool trail = b == 0xa9 && i > 0 && static_cast<unsigned char>(cut[i - 1]) == 0xc3;
+        EXPECT_TRUE(b < 0x80 || lead || trail) << "byte " << i;
+    }
+}
+
 TEST_F(LogTest, OpenFileFailsWithAnErrorAndKeepsThePreviousFile) {
     const auto good = dir_ / "good.log";
     ASSERT_TRUE(log::openFile(good));

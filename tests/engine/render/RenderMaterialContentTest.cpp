@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -62,6 +63,8 @@ TEST(RenderMaterialContent, BadDescriptionsNameTheKey) {
         {R"({"textures": {"_MainTex": {"kind": "noise", "size": 0}}})",
          "textures._MainTex.size: expected a whole"},
         {R"({"textures": {"_MainTex": "Planks"}})", "textures._MainTex: texture assets cannot be named here"},
+        {R"({"floats": {"_Glossiness": 1e39}})", "floats._Glossiness: a number beyond the range of a float"},
+        {R"({"color": [1, 1e39, 0]})", "color: expected a colour"},
     };
     for (const Case& c : cases) {
         render::Material m;
@@ -72,6 +75,22 @@ TEST(RenderMaterialContent, BadDescriptionsNameTheKey) {
     std::string error;
     EXPECT_FALSE(MaterialAsset::load(kContent, "NoSuchMaterial", error));
     EXPECT_NE(error.find("NoSuchMaterial.json"), std::string::npos) << error;
+    EXPECT_FALSE(MaterialAsset::load(kContent, "../scenes/Sandbox", error));
+    EXPECT_NE(error.find("climbs out of the content folder"), std::string::npos) << error;
+}
+
+TEST(RenderMaterialContent, MalformedFileGivesLineAndColumn) {
+    char tmpl[] = "/tmp/velk-material-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const std::filesystem::path dir = tmpl;
+    std::filesystem::create_directories(dir / "materials");
+    std::ofstream(dir / "materials" / "Torn.json")
+        << "{\n  \"shader\": \"Lit\",\n  \"color\": [1, 2,, 3]\n}\n";
+    std::string error;
+    EXPECT_FALSE(MaterialAsset::load(dir, "Torn", error));
+    EXPECT_NE(error.find("materials/Torn.json:3:18: field 'color': malformed JSON"), std::string::npos)
+        << error;
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RenderMaterialContent, TilingBecomesTheTextureScaleParameter) {

@@ -29,7 +29,54 @@ std::string bike(const std::string& component) {
            "]}]}";
 }
 
+std::string nestedChildren(int depth) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += R"({"name": "N", "children": [)";
+    s += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) s += "]}";
+    return s;
+}
+
+// Chain0 holds an instance of Chain1, which holds Chain2, ...
+std::vector<std::pair<std::string, std::string>> templateChain(int length) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int i = 0; i < length; ++i) {
+        const std::string name = "Chain" + std::to_string(i);
+        out.emplace_back(name, i + 1 < length
+                                   ? R"({"name": ")" + name + R"(", "children": [{"template": "Chain)" +
+                                         std::to_string(i + 1) + R"("}]})"
+                                   : R"({"name": ")" + name + R"("})");
+    }
+    return out;
+}
+
 const BadCase kCases[] = {
+    {"template name too long for the file system",
+     R"({"name": "Level", "children": [{"template": ")" + std::string(251, 'a') + R"("}]})",
+     {"field 'template'", "refused Template name: a name longer than 200 bytes"}},
+    {"absolute template name",
+     R"({"name": "Level", "children": [{"template": "/etc/passwd"}]})",
+     {"field 'template'", "refused Template name: an absolute path"}},
+    {"template name climbing out of the content folder",
+     R"({"name": "Level", "children": [{"template": "../scenes/Good"}]})",
+     {"field 'template'", "climbs out of the content folder"}},
+    {"asset name climbing out of the content folder",
+     bike(R"({"type": "SceneTestProbe", "prefab": {"asset": "x/../../Gone"}})"),
+     {"field 'prefab'", "climbs out of the content folder"}},
+    {"children nested ten thousand deep", nestedChildren(10000), {"nested deeper than 128 levels"}},
+    {"a chain of forty templates",
+     R"({"name": "Level", "children": [{"template": "Chain0"}]})",
+     {"object 'Level/Chain0'", "nest deeper than 32 levels"},
+     templateChain(40)},
+    {"number beyond the float range in a transform",
+     R"({"name": "Level", "transform": {"position": [1e39, 0, 0]}})",
+     {"object 'Level'", "field 'transform.position'", "beyond the range of a float"}},
+    {"number beyond the float range in a field",
+     bike(R"({"type": "SceneTestProbe", "speed": -1e39})"),
+     {"field 'speed'", "beyond the range of a float"}},
+    {"huge echoed value is cut",
+     bike(R"({"type": "SceneTestProbe", "mode": ")" + std::string(1 << 20, 'F') + R"("})"),
+     {"field 'mode'", "bytes cut]", "(one of: Idle, Run, Jump)"}},
     {"unknown component type",
      bike(R"({"type": "SceneNoSuchType"})"),
      {"scenes/Bad.json: ", "object 'Level/Bike'", "SceneNoSuchType", "unknown component type"}},
@@ -124,6 +171,7 @@ TEST_P(SceneErrors, StopTheLoadWithOneErrorAndKeepTheOldSceneRunning) {
     engine.run(3, 1.0 / 60);
 
     const std::string& err = scenes.lastError();
+    EXPECT_LT(err.size(), 2000u) << "an error line echoes too much";
     for (auto& fragment : c.expect)
         EXPECT_NE(err.find(fragment), std::string::npos) << "'" << fragment << "' in: " << err;
     EXPECT_EQ(log.count(err), 1);
