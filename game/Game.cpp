@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/Engine.h"
+#include "game/menus/Menus.h"
 #include "game/ride/RideDump.h"
 
 namespace game {
@@ -8,6 +9,7 @@ namespace game {
 void installGame(engine::Engine& engine) {
     (void)engine;
     registerRideDump();
+    registerMenuDump();
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -48,6 +49,9 @@ class Prefs {
     void setInt(const std::string& key, int value);
     std::string getString(const std::string& key, const std::string& def = "");
     void setString(const std::string& key, const std::string& value);
+    // Writes several whole numbers in one transaction: after a crash either all of them are stored or
+    // none (a purchase's balance and ownership). A failed commit keeps them all in memory, as setInt does.
+    void setInts(const std::vector<std::pair<std::string, int>>& values);
     bool hasKey(const std::string& key);
     void deleteAll();
     // Every entry, sorted by key (byte order).

@@ -1,0 +1,24 @@
+#pragma once
+// The main menu's buttons: each slides the main menu away and brings its panel forward.
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
+#include "game/core/Velk.h"
+
+namespace game {
+
+class PlayerSelectionMenu;
+
+class MainMenu : public Velk {
+  public:
+    engine::Handle<engine::Object> PlayerSelection;
+    engine::Handle<engine::Object> Store;
+    engine::Handle<engine::Object> Credit;
+    engine::Handle<engine::Object> ExitMenu;
+    engine::Handle<engine::Object> FreeCoinObj;
+    engine::Handle<PlayerSelectionMenu> PlayerSelectionScript;
+
+    void onEnable() override;
+    void OnButtonClick(const Sender& sender, const EventArgs& args) override;
+};
+
+}  // namespace game

@@ -1,0 +1,119 @@
+#include "game/menus/MenuBackButton.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/core/VelkEvents.h"
+#include "game/menus/Menus.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<std::string_view, 11> kBackButtons = {
+    "PlayerSelectionBack",  "CreditsBack", "StoreBack",      "LevelSelectionBack",
+    "ControlSelectionBack", "NoAvailable", "WatchVideoBack", "PortBack",
+    "ForestBack",           "WaterBack",   "SkyLevelBack"};
+
+void raise(std::initializer_list<const char*> groups) {
+    for (const char* g : groups) Menus::playMenuTween(g);
+}
+
+// A world's level list steps back to the world list, wherever it was opened from.
+void backFromWorld(const char* group) {
+    if (Menus::previousMenu == MenuStates::LevelSelection) raise({group, "LevelSelection"});
+    Menus::currentMenu = MenuStates::LevelSelection;
+    Menus::previousMenu = MenuStates::PlaySelections;
+}
+
+}  // namespace
+
+bool MenuBackButton::isBackButtonName(const std::string& name) {
+    for (auto b : kBackButtons)
+        if (name == b) return true;
+    return false;
+}
+
+void MenuBackButton::onEnable() {
+    Velk::onEnable();
+    subscribe(VelkEvents::OnBackButtonPress, &MenuBackButton::onBackButtonPress);
+}
+
+void MenuBackButton::onUpdate() {
+    auto* in = world().service<engine::Input>();
+    if (in && in->getKeyUp(engine::Key::Escape)) goBack();
+}
+
+void MenuBackButton::OnButtonClick(const Sender& sender, const EventArgs&) {
+    const std::string* name = sender.textValue();
+    if (!name) return;
+    engine::log::info(*name);
+    if (isBackButtonName(*name)) goBack();
+}
+
+void MenuBackButton::onBackButtonPress(const Sender&, const EventArgs&) {
+    goBack();
+}
+
+void MenuBackButton::goBack() {
+    using S = MenuStates;
+    switch (Menus::currentMenu) {
+        case S::mainMenu:
+            raise({"MainMenu"});
+            break;
+        case S::PlaySelections:
+            raise({"MainMenu", "PlayerSelection"});
+            break;
+        case S::Exit:
+            raise({"MainMenu", "ExitMenu"});
+            break;
+        case S::LevelSelection:
+            if (Menus::previousMenu == S::PlaySelections)
+                raise({"TotalCurrency", "PlayerSelection", "LevelSelection"});
+            else
+                raise({"TotalCurrency"});
+            Menus::currentMenu = S::PlaySelections;
+            break;
+        case S::ControllerSelection:
+            raise({"ControllerSelection", "LevelSelection"});
+            Menus::currentMenu = S::LevelSelection;
+            break;
+        case S::StoreSelection:
+            raise({"MainMenu", "Store"});
+            break;
+        case S::CreditMenu:
+            raise({"MainMenu", "CreditMenu"});
+            break;
+        case S::FreeCoinsScene:
+            if (Menus::previousMenu == S::PlaySelections)
+                raise({"PlayerSelection", "FreeCurrency"});
+            else if (Menus::previousMenu == S::mainMenu)
+                raise({"MainMenu", "FreeCurrency"});
+            break;
+        case S::Airport:
+            backFromWorld("AirportMenu");
+            break;
+        case S::Jungle:
+            backFromWorld("JungleMenu");
+            break;
+        case S::Water:
+            backFromWorld("WaterLevelMenu");
+            break;
+        case S::Sky:
+            backFromWorld("SkyLevelMenu");
+            break;
+        case S::loading:
+        case S::InAppMenu:
+            break;
+    }
+}
+
+VELK_REFLECT(MenuBackButton, Velk) {
+    (void)t;
+}
+
+}  // namespace game

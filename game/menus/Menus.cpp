@@ -1,0 +1,71 @@
+#include "game/menus/Menus.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/platform/StateDump.h"
+#include "game/core/VelkEvents.h"
+
+namespace game {
+
+const char* menuStateName(MenuStates state) {
+    switch (state) {
+        case MenuStates::mainMenu:
+            return "mainMenu";
+        case MenuStates::PlaySelections:
+            return "PlaySelections";
+        case MenuStates::loading:
+            return "loading";
+        case MenuStates::Exit:
+            return "Exit";
+        case MenuStates::LevelSelection:
+            return "LevelSelection";
+        case MenuStates::ControllerSelection:
+            return "ControllerSelection";
+        case MenuStates::StoreSelection:
+            return "StoreSelection";
+        case MenuStates::CreditMenu:
+            return "CreditMenu";
+        case MenuStates::InAppMenu:
+            return "InAppMenu";
+        case MenuStates::FreeCoinsScene:
+            return "FreeCoinsScene";
+        case MenuStates::Airport:
+            return "Airport";
+        case MenuStates::Jungle:
+            return "Jungle";
+        case MenuStates::Water:
+            return "Water";
+        case MenuStates::Sky:
+            return "Sky";
+    }
+    return "?";
+}
+
+void Menus::openPanel(engine::Object* panel, const std::string& groupName) {
+    if (!panel) return;
+    if (!panel->activeSelf())
+        panel->setActive(true);
+    else
+        playMenuTween(groupName);
+}
+
+void Menus::playMenuTween(const std::string& groupName) {
+    VelkEvents::PlayMenuTween.raise(Sender(groupName), EventArgs{});
+}
+
+void registerMenuDump() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::StateDump::globalContributors().push_back([](engine::StateDump::Json& d, engine::World& world) {
+        if (!world.findObjectOfType<Menus>()) return;
+        d["menu"] = {{"current", menuStateName(Menus::currentMenu)},
+                     {"previous", menuStateName(Menus::previousMenu)}};
+    });
+}
+
+VELK_REFLECT(Menus, engine::Behaviour) {
+    (void)t;
+}
+
+}  // namespace game
