@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/scenes/JsonReader.h"
 #include "engine/scenes/SceneBuilder.h"
 #include "engine/scenes/SceneError.h"
@@ -26,6 +27,7 @@ struct SceneManager::Pending {
     std::shared_ptr<AsyncLoad> async;  // null: an immediate load
     std::shared_ptr<ParseJob> job;
     std::thread thread;
+    bool parsedSeen = false;  // a headless run has shown the parsed load at 0.9 for one frame
     ~Pending() {
         if (thread.joinable()) thread.join();
     }
@@ -201,6 +203,13 @@ void SceneManager::switchScene(World&) {
         Pending& p = *pending_.front();
         bool activated = false;
         if (p.async) {
+            // A headless run waits for the parse and activates on the frame after: the same script takes
+            // the same frames however fast the parse thread is.
+            if (Application::isHeadless() && !p.parsedSeen) {
+                if (p.thread.joinable()) p.thread.join();
+                p.parsedSeen = true;
+                return;
+            }
             if (!p.job->finished.load(std::memory_order_acquire)) return;
             if (p.thread.joinable()) p.thread.join();
             if (!p.job->error.empty()) {
