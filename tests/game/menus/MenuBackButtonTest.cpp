@@ -1,0 +1,118 @@
+#include "game/menus/MenuBackButton.h"
+#include "tests/game/menus/MenuFixture.h"
+
+using game::Menus;
+using game::MenuStates;
+
+namespace {
+
+struct BackCase {
+    MenuStates current, previous;
+    std::vector<std::string> groups;
+    MenuStates nextCurrent, nextPrevious;
+};
+
+using S = MenuStates;
+const BackCase kBackCases[] = {
+    {S::mainMenu, S::mainMenu, {"MainMenu"}, S::mainMenu, S::mainMenu},
+    {S::PlaySelections, S::mainMenu, {"MainMenu", "PlayerSelection"}, S::PlaySelections, S::mainMenu},
+    {S::loading, S::LevelSelection, {}, S::loading, S::LevelSelection},
+    {S::Exit, S::mainMenu, {"MainMenu", "ExitMenu"}, S::Exit, S::mainMenu},
+    {S::LevelSelection,
+     S::PlaySelections,
+     {"TotalCurrency", "PlayerSelection", "LevelSelection"},
+     S::PlaySelections,
+     S::PlaySelections},
+    {S::LevelSelection, S::mainMenu, {"TotalCurrency"}, S::PlaySelections, S::mainMenu},
+    {S::ControllerSelection,
+     S::Airport,
+     {"ControllerSelection", "LevelSelection"},
+     S::LevelSelection,
+     S::Airport},
+    {S::StoreSelection, S::mainMenu, {"MainMenu", "Store"}, S::StoreSelection, S::mainMenu},
+    {S::CreditMenu, S::mainMenu, {"MainMenu", "CreditMenu"}, S::CreditMenu, S::mainMenu},
+    {S::InAppMenu, S::mainMenu, {}, S::InAppMenu, S::mainMenu},
+    {S::FreeCoinsScene,
+     S::PlaySelections,
+     {"PlayerSelection", "FreeCurrency"},
+     S::FreeCoinsScene,
+     S::PlaySelections},
+    {S::FreeCoinsScene, S::mainMenu, {"MainMenu", "FreeCurrency"}, S::FreeCoinsScene, S::mainMenu},
+    {S::FreeCoinsScene, S::StoreSelection, {}, S::FreeCoinsScene, S::StoreSelection},
+    {S::Airport, S::LevelSelection, {"AirportMenu", "LevelSelection"}, S::LevelSelection, S::PlaySelections},
+    {S::Jungle, S::LevelSelection, {"JungleMenu", "LevelSelection"}, S::LevelSelection, S::PlaySelections},
+    {S::Water, S::LevelSelection, {"WaterLevelMenu", "LevelSelection"}, S::LevelSelection, S::PlaySelections},
+    {S::Sky, S::LevelSelection, {"SkyLevelMenu", "LevelSelection"}, S::LevelSelection, S::PlaySelections},
+    {S::Water, S::mainMenu, {}, S::LevelSelection, S::PlaySelections},
+};
+
+class MenuBack : public menus_test::MenuFixture {
+  protected:
+    void SetUp() override {
+        MenuFixture::SetUp();
+        back = world().createObject("Menus")->addComponent<game::MenuBackButton>();
+        frame();
+    }
+    void set(MenuStates current, MenuStates previous) {
+        Menus::currentMenu = current;
+        Menus::previousMenu = previous;
+    }
+    game::MenuBackButton* back = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuBack, EveryStateStepsBackAsItsRuleSays) {
+    for (const BackCase& c : kBackCases) {
+        set(c.current, c.previous);
+        groups.take();
+        release("CreditsBack");
+        SCOPED_TRACE(std::string(game::menuStateName(c.current)) + " after " +
+                     game::menuStateName(c.previous));
+        EXPECT_EQ(groups.take(), c.groups);
+        EXPECT_EQ(Menus::currentMenu, c.nextCurrent);
+        EXPECT_EQ(Menus::previousMenu, c.nextPrevious);
+    }
+}
+
+TEST_F(MenuBack, TheBackKeyTheEventAndEveryBackButtonTriggerItButOtherNamesDoNot) {
+    const char* names[] = {"PlayerSelectionBack",  "CreditsBack", "StoreBack",      "LevelSelectionBack",
+                           "ControlSelectionBack", "NoAvailable", "WatchVideoBack", "PortBack",
+                           "ForestBack",           "WaterBack",   "SkyLevelBack"};
+    for (const char* n : names) {
+        release(n);
+        EXPECT_EQ(groups.take(), std::vector<std::string>{"MainMenu"}) << n;
+    }
+    for (const char* n : {"CreditsBackX", "creditsBack", "Back", ""}) {
+        release(n);
+        EXPECT_TRUE(groups.take().empty()) << n;
+    }
+    game::VelkEvents::OnBackButtonPress.raise();
+    EXPECT_EQ(groups.take(), std::vector<std::string>{"MainMenu"});
+
+    // Escape acts on its release, once.
+    input.input().pressKey(engine::Key::Escape);
+    frame();
+    EXPECT_TRUE(groups.take().empty());
+    input.input().releaseKey(engine::Key::Escape);
+    frame();
+    EXPECT_EQ(groups.take(), std::vector<std::string>{"MainMenu"});
+    frame();
+    EXPECT_TRUE(groups.take().empty());
+}
+
+TEST_F(MenuBack, AnInactiveBackButtonHearsNothing) {
+    back->object()->setActive(false);
+    release("StoreBack");
+    game::VelkEvents::OnBackButtonPress.raise();
+    EXPECT_TRUE(groups.take().empty());
+}
+
+TEST_F(MenuBack, FromALevelListTwoBacksReachTheRiderSelection) {
+    set(S::Airport, S::LevelSelection);
+    release("PortBack");
+    release("LevelSelectionBack");
+    EXPECT_EQ(groups.take(), (std::vector<std::string>{"AirportMenu", "LevelSelection", "TotalCurrency",
+                                                       "PlayerSelection", "LevelSelection"}));
+    EXPECT_EQ(Menus::currentMenu, S::PlaySelections);
+}
