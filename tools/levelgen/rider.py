@@ -222,7 +222,9 @@ def bike(spec):
          "MaxMoveVel": spec["maxSpeed"], "MaxRearMoveVel": spec["maxReverse"],
          "MaxHeightVelocity": spec["maxRise"], "ForwardSpeed": spec["torque"], "SpeedMultipler": 3,
          "PlayerObject": ref("Rider"), "RagdollObject": ref("Ragdoll")},
-        {"type": "RagDollDataCopier", "bodyParts": pairs}],
+        {"type": "RagDollDataCopier", "bodyParts": pairs},
+        # The store's upgrade levels, put on the bike when the level starts (none on a fresh save).
+        {"type": "RideUpgrades"}],
         children=[
             frame, nose,
             wheel_collider("FrontWheelCollider", 0.7), wheel_collider("RearWheelCollider", -0.7),
@@ -252,6 +254,11 @@ RIDERS = [
      "wheelRadius": 0.32, "spring": 28000, "damper": 3000, "wheelMass": 14, "grip": 1.1, "comY": -0.16,
      "look": {"body": [0.2, 0.6, 0.15], "rim": [0.9, 0.75, 0.1], "suit": [0.25, 0.18, 0.1],
               "stripe": [0.9, 0.75, 0.1], "helmet": [0.15, 0.15, 0.15]}},
+    # Sold in the menu: quicker than the first and with more pull, the dearest rider.
+    {"name": "RiderBike4", "mass": 110, "torque": 75, "maxSpeed": 13, "maxReverse": 4, "maxRise": 8.5,
+     "wheelRadius": 0.3, "spring": 22000, "damper": 2200, "wheelMass": 10, "grip": 1.08, "comY": -0.13,
+     "look": {"body": [0.95, 0.7, 0.1], "rim": [0.12, 0.12, 0.13], "suit": [0.1, 0.1, 0.1],
+              "stripe": [0.95, 0.7, 0.1], "helmet": [0.95, 0.7, 0.1]}},
 ]
 
 

@@ -2,7 +2,7 @@
 shows, the sound-controller templates and the level controller."""
 from common import CONTENT, obj, ref, write_json
 
-RIDER_TEMPLATES = ["RiderBike1", "RiderBike2", "RiderBike3"]
+RIDER_TEMPLATES = ["RiderBike1", "RiderBike2", "RiderBike3", "RiderBike4"]
 
 SHOTS = [("Click", 0.6), ("Coin", 0.6), ("ObstacleHit", 0.9), ("PlayerDeath", 0.8), ("GameComplete", 0.9),
          ("GameOver", 0.9), ("GameEnd", 0.8)]
