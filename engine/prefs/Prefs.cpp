@@ -266,28 +266,9 @@ void Prefs::setString(const std::string& key, const std::string& value) {
 
 void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) {
     std::lock_guard lock(mutex_);
-    bool saved = false;
-    if (db_ && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        saved = true;
-        for (const auto& [key, value] : values)
-            if (!writeRow({key, true, value, {}}, true)) {
-                saved = false;
-                break;
-            }
-        if (saved && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            log::error("prefs: cannot commit " + std::to_string(values.size()) + " entries to " +
-                       path_.string() + ": " + sqlite3_errmsg(db_) + "; keeping them in memory for this run");
-            saved = false;
-        }
-        if (!saved && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    for (const auto& [key, value] : values) {
-        if (saved)
-            unsaved_.erase(key);
-        else
-            unsaved_[key] = {key, true, value, {}};
-    }
-    if (saved) retryUnsaved();
+    // Everything pending goes in one transaction, so these land together or not at all.
+    for (const auto& [key, value] : values) pending_[key] = {key, true, value, {}};
+    flush(false);
 }
 
 void Prefs::store(Entry entry) {

@@ -50,7 +50,7 @@ class Prefs {
     std::string getString(const std::string& key, const std::string& def = "");
     void setString(const std::string& key, const std::string& value);
     // Writes several whole numbers in one transaction: after a crash either all of them are stored or
-    // none (a purchase's balance and ownership). A failed commit keeps them all in memory, as setInt does.
+    // none (a purchase's balance and ownership). A failed commit keeps them pending, as setInt does.
     void setInts(const std::vector<std::pair<std::string, int>>& values);
     bool hasKey(const std::string& key);
     void deleteAll();
