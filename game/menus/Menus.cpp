@@ -3,7 +3,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/platform/StateDump.h"
+#include "engine/ui/UiButton.h"
 #include "game/core/VelkEvents.h"
+#include "game/progression/LevelSelector.h"
 
 namespace game {
 
@@ -59,8 +61,19 @@ void registerMenuDump() {
     registered = true;
     engine::StateDump::globalContributors().push_back([](engine::StateDump::Json& d, engine::World& world) {
         if (!world.findObjectOfType<Menus>()) return;
-        d["menu"] = {{"current", menuStateName(Menus::currentMenu)},
-                     {"previous", menuStateName(Menus::previousMenu)}};
+        engine::StateDump::Json menu = {{"current", menuStateName(Menus::currentMenu)},
+                                        {"previous", menuStateName(Menus::previousMenu)}};
+        // Which level buttons can be pressed, once a level list has made them.
+        if (auto* selector = world.findObjectOfType<LevelSelector>(true)) {
+            engine::StateDump::Json open = engine::StateDump::Json::object();
+            for (auto* list :
+                 {&selector->levelButtons, &selector->jungleLevelButtons, &selector->waterLevelButtons})
+                for (auto& b : *list)
+                    if (engine::UiButton* button = b.get())
+                        open[button->object()->name()] = button->interactable;
+            menu["levels"] = open;
+        }
+        d["menu"] = menu;
     });
 }
 

@@ -8,12 +8,14 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/PrefKeys.h"
-#include "game/core/VelkEvents.h"
 
 namespace game {
 
 void LevelSelector::onStart() {
+    // The banner stays up across scene loads once the menus ask for it.
+    if (AdsManager* ads = AdsManager::instacne.get()) ads->showMenuBanners();
     lockLevels();
 }
 
@@ -55,7 +57,7 @@ std::vector<engine::Handle<engine::UiButton>>* LevelSelector::buttonsFor(const s
 }
 
 void LevelSelector::loadLevel(const std::string& levelName) {
-    VelkEvents::showAdd.raise(Sender(object()->name()), EventArgs{});
+    if (AdsManager* ads = AdsManager::instacne.get()) ads->showIntertialAd();
     if (auto* scenes = world().service<engine::SceneManager>()) scenes->loadScene(levelName);
 }
 

@@ -54,7 +54,9 @@ struct Level {
 };
 const Level kLevels[] = {
     {"AirportLevel1", "AirportLevel"}, {"ForestLevel1", "ForestLevel"}, {"WaterLevel1", "WaterLevel"}};
-const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};
+const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};  // the riders with replays
+// Every rider a level can spawn, the ones sold in the menus included.
+const char* const kAllRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3", "RiderBike4"};
 
 fs::path contentDir() {
     return fs::path(VELKMOTO_SOURCE_DIR) / "content";
@@ -326,10 +328,10 @@ TEST_P(LevelContent, LoadsWithTheRideParts) {
     ASSERT_EQ(all<game::GameController>().size(), 1u);
     game::GameController* gc = all<game::GameController>()[0];
     EXPECT_TRUE(gc->SoundControllerTemplate);
-    ASSERT_EQ(gc->PlayersTemplates.size(), std::size(kRiders));
+    ASSERT_EQ(gc->PlayersTemplates.size(), std::size(kAllRiders));
     for (size_t i = 0; i < gc->PlayersTemplates.size(); ++i) {
         ASSERT_TRUE(gc->PlayersTemplates[i] && gc->PlayersTemplates[i]->root());
-        EXPECT_EQ(gc->PlayersTemplates[i]->root()->name(), kRiders[i]);
+        EXPECT_EQ(gc->PlayersTemplates[i]->root()->name(), kAllRiders[i]);
     }
 
     // The sound controller came from the template, with the loops the ride asks for.
@@ -370,7 +372,7 @@ class RiderTemplates : public LevelContent {};
 
 TEST_F(RiderTemplates, EachRiderHasItsBikeRiderAndRagdollAndTheirTuningsDiffer) {
     std::set<float> masses, torques, speeds;
-    for (int i = 0; i < static_cast<int>(std::size(kRiders)); ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(kAllRiders)); ++i) {
         engine::prefs().setInt("PlayerIndex", i);
         engine::log::Capture log;
         ASSERT_TRUE(scenes.loadSceneNow("AirportLevel1")) << scenes.lastError();
@@ -378,14 +380,14 @@ TEST_F(RiderTemplates, EachRiderHasItsBikeRiderAndRagdollAndTheirTuningsDiffer) 
         for (auto& l : log.lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
         engine::Object* bike = world().findWithTag("Player");
         ASSERT_TRUE(bike);
-        EXPECT_EQ(bike->name(), kRiders[i]);
+        EXPECT_EQ(bike->name(), kAllRiders[i]);
         expectRider(*bike);
         auto* ctl = bike->getComponent<game::bikeController>();
         masses.insert(bike->getComponent<engine::RigidBody>()->mass());
         torques.insert(ctl->ForwardSpeed);
         speeds.insert(ctl->MaxMoveVel);
     }
-    EXPECT_EQ(masses.size(), std::size(kRiders));
-    EXPECT_EQ(torques.size(), std::size(kRiders));
-    EXPECT_EQ(speeds.size(), std::size(kRiders));
+    EXPECT_EQ(masses.size(), std::size(kAllRiders));
+    EXPECT_EQ(torques.size(), std::size(kAllRiders));
+    EXPECT_EQ(speeds.size(), std::size(kAllRiders));
 }

@@ -20,7 +20,8 @@ class LoadingView : public menus_test::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        dir = fs::path(testing::TempDir()) / "menus_loading";
+        dir = fs::path(testing::TempDir()) /
+              ("menus_loading_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": ["Splash", "MainMenu", "Level"]})";
         for (const char* s : {"Splash", "MainMenu", "Level"})

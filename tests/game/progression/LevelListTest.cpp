@@ -25,7 +25,8 @@ class LevelLists : public menus_test::MenuFixture {
   protected:
     void SetUp() override {
         MenuFixture::SetUp();
-        dir = fs::path(testing::TempDir()) / "menus_levels";
+        dir = fs::path(testing::TempDir()) /
+              ("menus_levels_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": ["Splash", "MainMenu", "AirportLevel1",
             "AirportLevel2", "AirportLevel3", "AirportLevel4", "WaterLevel1", "WaterLevel2", "AirportLevel6"]})";
