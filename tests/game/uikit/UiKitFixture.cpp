@@ -1,0 +1,9 @@
+#include "tests/game/uikit/UiKitFixture.h"
+
+#include "engine/core/Reflection.h"
+
+namespace uikit_test {
+
+VELK_REFLECT(HubEar, game::Velk) {}
+
+}  // namespace uikit_test
