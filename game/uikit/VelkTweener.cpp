@@ -41,6 +41,10 @@ VELK_REFLECT(VelkTweener, Velk) {
 void VelkTweener::onEnable() {
     subscribe(VelkEvents::VelkTweenCall, &VelkTweener::PlayTween);
     tweenRepeat_ = tweenRepeatCount;
+    // A UI element's tweener moves its rectangle: the scene editor fills `rect` in as the field is edited, so
+    // a tweener built in code or written by a tool gets the same.
+    if (!rect && selectedType == TweenerType::Position)
+        if (auto* r = getComponent<engine::UiRect>()) rect = engine::Handle<engine::UiRect>(r);
     StartTween();
     ++enabledCount_;
 }

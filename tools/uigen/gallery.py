@@ -47,13 +47,12 @@ def type_panel():
 def widgets_panel():
     punch = obj("PunchLabel", components=[
         rect([70, 95], [120, 48]), text(" ", "heading", PALETTE["gold"], bold=True),
-        {"type": "VelkTweener", "selectedType": "Scale", "PlayTweenOnStart": False, "useScaleAmount": False,
-         "tweenBegin": [1.6, 1.6, 1], "tweenFinish": [1, 1, 1], "timetoFinishTween": 0.3, "ease": "EaseOutBack"},
+        {"type": "VelkTweener", "selectedType": "Scale", "PlayTweenOnStart": False, "ScaleAmount": 1.6,
+         "timetoFinishTween": 0.3, "ease": "EaseOutBack"},
         {"type": "CoinsUiPunch", "ui": {"ref": "#PunchLabel", "component": "UiText"}}], id="PunchLabel")
     pulse = coin_icon("PulseCoin", [-70, 95], 72)
-    pulse["components"].append({"type": "VelkTweener", "selectedType": "Scale", "useScaleAmount": False,
-                                "tweenBegin": [0.9, 0.9, 1], "tweenFinish": [1.05, 1.05, 1],
-                                "timetoFinishTween": 0.8, "ease": "EaseInOutSine", "loopTween": True})
+    pulse["components"].append({"type": "VelkTweener", "selectedType": "Scale", "ScaleAmount": 0.9,
+                                "timetoFinishTween": 0.8, "ease": "EaseOutBack", "loopTween": True})
     rows = [
         pulse, punch,
         button("GalleryPunch", "+1 coin pop", [0, 32], [300, 50], "secondary",

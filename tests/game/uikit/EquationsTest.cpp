@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "game/uikit/Equations.h"
 
 namespace game {
@@ -172,6 +173,24 @@ TEST(EquationsTest, ChangeVectorZeroesNotANumberButPassesInfinity) {
 
     // Only the component that is not a number is replaced.
     expectVec(Equations::ChangeVector(0.0f, b, {inf, 5, 6}, 1.0f, Ease::Linear), {0, 2, 3});
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(EquationsTest, ASelectorOutsideTheCurvesEasesLinearlyAndSaysSo) {
+    for (int32_t bad : {kEaseCount, -1, 1000}) {
+        SCOPED_TRACE(bad);
+        engine::log::Capture log;
+        const Ease ease = static_cast<Ease>(bad);
+        EXPECT_FLOAT_EQ(Equations::ChangeFloat(1.0f, 3.0f, 8.0f, 4.0f, ease), 5.0f);
+        engine::Vec3 v = Equations::ChangeVector(1.0f, {0, 0, 0}, {4, 8, 12}, 4.0f, ease);
+        EXPECT_FLOAT_EQ(v.y, 2.0f);
+        EXPECT_TRUE(log.contains("easing selector " + std::to_string(bad) + " is not a curve"));
+    }
 }
 
 }  // namespace
