@@ -19,8 +19,9 @@ VELK_ENUM(ActionType, "GameEvents", "EditorEvents")
 VELK_ENUM(OtherObject, "AnyOne", "SpecifiedName", "SpecifiedTag")
 VELK_ENUM(TargetFindMedhtod, "thisObject", "byCollision", "byTriggered", "byTag", "byName")
 VELK_ENUM(TaskType, "Activate", "Deactivate", "SendNamedCall", "BroadCastNamedCall", "VelkActionScriptCall",
-          "DestroyThisObject", "DestroyTarget", "PlaySingleShotSound", "PlayLoopSound", "StopLoopSound", "AddCoins",
-          "AddScore", "SetPosition", "SetRotation", "SetScale", "SetTransfrom", "Translate", "Rotate")
+          "DestroyThisObject", "DestroyTarget", "PlaySingleShotSound", "PlayLoopSound", "StopLoopSound",
+          "AddCoins", "AddScore", "SetPosition", "SetRotation", "SetScale", "SetTransfrom", "Translate",
+          "Rotate")
 
 VELK_REFLECT(VelkAction, Velk) {
     t.field("SelectionState", &VelkAction::SelectionState)
@@ -84,9 +85,11 @@ void VelkAction::OnVelkEvent(const Sender& sender, const EventArgs&) {
 
 void VelkAction::contact(engine::Object* other, ActionState moment) {
     if (!other) return;
-    if (SelectedObject == OtherObject::SpecifiedName && other->name().find(otherObjectName) == std::string::npos)
+    if (SelectedObject == OtherObject::SpecifiedName &&
+        other->name().find(otherObjectName) == std::string::npos)
         return;
-    if (SelectedObject == OtherObject::SpecifiedTag && other->tag().find(otherObjectName) == std::string::npos)
+    if (SelectedObject == OtherObject::SpecifiedTag &&
+        other->tag().find(otherObjectName) == std::string::npos)
         return;
     Target = engine::Handle<engine::Object>(other);
     if (SelectionState == moment) ProcessAction();
@@ -195,7 +198,8 @@ void VelkAction::VelkEvent() {
                 break;
             }
             if (gCallDepth >= kMaxCallDepth) {
-                engine::log::error(name() + ": actions calling '" + ScriptName + "' form a ring; call refused");
+                engine::log::error(name() + ": actions calling '" + ScriptName +
+                                   "' form a ring; call refused");
                 break;
             }
             ++gCallDepth;

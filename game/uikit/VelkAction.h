@@ -26,7 +26,13 @@ enum class ActionState : int32_t {
 };
 enum class ActionType : int32_t { GameEvents = 0, EditorEvents = 1 };
 enum class OtherObject : int32_t { AnyOne = 0, SpecifiedName = 1, SpecifiedTag = 2 };
-enum class TargetFindMedhtod : int32_t { thisObject = 0, byCollision = 1, byTriggered = 2, byTag = 3, byName = 4 };
+enum class TargetFindMedhtod : int32_t {
+    thisObject = 0,
+    byCollision = 1,
+    byTriggered = 2,
+    byTag = 3,
+    byName = 4
+};
 enum class TaskType : int32_t {
     Activate = 0,
     Deactivate = 1,

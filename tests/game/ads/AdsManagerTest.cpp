@@ -1,5 +1,3 @@
-#include "game/ads/AdsManager.h"
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/AdService.h"
 #include "game/ads/AdHelper.h"
+#include "game/ads/AdsManager.h"
 #include "game/progression/TotalCurrency.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
@@ -22,7 +21,8 @@ class Ads : public UiKitWorld {
         UiKitWorld::SetUp();
         // The game's own overlays, so the service builds what a player sees.
         for (const char* t : {"AdInterstitial", "AdRewarded", "AdBanner"}) {
-            std::ifstream in(std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content/templates" / (std::string(t) + ".json"));
+            std::ifstream in(std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content/templates" /
+                             (std::string(t) + ".json"));
             std::stringstream text;
             text << in.rdbuf();
             content.templ(t, text.str());

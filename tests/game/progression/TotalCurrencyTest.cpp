@@ -1,5 +1,3 @@
-#include "game/progression/TotalCurrency.h"
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
 #include "game/core/PrefKeys.h"
+#include "game/progression/TotalCurrency.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
 namespace {
@@ -99,7 +98,8 @@ TEST_F(Wallet, TheDeveloperKeysWorkOnlyInADevelopersRun) {
 // A child adds coins through a wallet in a burst and reports each label it showed; SIGKILL lands mid-burst.
 // Every balance a player saw must be in the store: at most the one add in flight may be ahead of it.
 TEST_F(Wallet, AKillMidBurstLosesNoCoinThatWasShown) {
-    const auto dir = std::filesystem::temp_directory_path() / ("velk-wallet-kill-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("velk-wallet-kill-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     for (int round = 0; round < 3; ++round) {
         int fds[2];
@@ -141,8 +141,8 @@ TEST_F(Wallet, AKillMidBurstLosesNoCoinThatWasShown) {
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
         const int stored = engine::Prefs::open(dir)->getInt("TotalCurrency");
-        EXPECT_TRUE(stored == last || stored == last + 7) << "round " << round << ": shown " << last << ", stored "
-                                                          << stored;
+        EXPECT_TRUE(stored == last || stored == last + 7)
+            << "round " << round << ": shown " << last << ", stored " << stored;
         EXPECT_GT(last, 0);
         std::filesystem::remove_all(dir);
     }

@@ -1,11 +1,10 @@
-#include "game/uikit/VelkAction.h"
-
 #include <functional>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collision.h"
+#include "game/uikit/VelkAction.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
 namespace {
@@ -98,8 +97,8 @@ TEST_F(Actions, EveryTaskDoesItsThing) {
              EXPECT_EQ(t.doorPings->pings, 1);
              EXPECT_EQ(t.knobPings->pings, 1);
          }},
-        {TaskType::VelkActionScriptCall, [](Actions& t) { t.action->SelectionState = ActionState::OnHitStart; },
-         nullptr},
+        {TaskType::VelkActionScriptCall,
+         [](Actions& t) { t.action->SelectionState = ActionState::OnHitStart; }, nullptr},
         {TaskType::DestroyThisObject, nullptr,
          [](Actions& t) {
              EXPECT_EQ(t.world().find("Switch"), nullptr);
@@ -120,11 +119,23 @@ TEST_F(Actions, EveryTaskDoesItsThing) {
              t.action->isLocal = true;
              t.action->position = {1, 2, 3};
          },
-         [](Actions& t) { near(t.door->transform().position(), {11, 2, 3}); }},
-        {TaskType::SetRotation, [](Actions& t) { t.action->rotation = {0, 90, 0}; },
-         [](Actions& t) { near(t.door->transform().eulerAngles(), {0, 90, 0}); }},
-        {TaskType::SetScale, [](Actions& t) { t.action->Scale = {2, 3, 4}; },
-         [](Actions& t) { near(t.door->transform().localScale(), {2, 3, 4}); }},
+         [](Actions& t) {
+             near(t.door->transform().position(), {11, 2, 3});
+         }},
+        {TaskType::SetRotation,
+         [](Actions& t) {
+             t.action->rotation = {0, 90, 0};
+         },
+         [](Actions& t) {
+             near(t.door->transform().eulerAngles(), {0, 90, 0});
+         }},
+        {TaskType::SetScale,
+         [](Actions& t) {
+             t.action->Scale = {2, 3, 4};
+         },
+         [](Actions& t) {
+             near(t.door->transform().localScale(), {2, 3, 4});
+         }},
         {TaskType::SetTransfrom,
          [](Actions& t) {
              t.action->position = {1, 2, 3};
@@ -141,7 +152,9 @@ TEST_F(Actions, EveryTaskDoesItsThing) {
              t.door->transform().setEulerAngles({0, 90, 0});  // facing +x
              t.action->position = {0, 0, 1};                  // isLocal off: along its own axes
          },
-         [](Actions& t) { near(t.door->transform().position(), {11, 0, 0}); }},
+         [](Actions& t) {
+             near(t.door->transform().position(), {11, 0, 0});
+         }},
         {TaskType::Rotate,
          [](Actions& t) {
              t.door->transform().setEulerAngles({0, 90, 0});
@@ -218,7 +231,8 @@ TEST_F(Actions, ADelayedActionWaitsForTheGameClockAndScriptCallsCannotCallThemse
     engine::log::Capture log;
     heard.clear();
     fire();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "VelkActionCall Go"), 1) << "only the first call, no echo";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "VelkActionCall Go"), 1)
+        << "only the first call, no echo";
     EXPECT_TRUE(log.contains("cannot make one"));
 }
 

@@ -1,8 +1,7 @@
-#include "game/uikit/VelkButton.h"
-
 #include <functional>
 
 #include "engine/core/World.h"
+#include "game/uikit/VelkButton.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
 namespace {
@@ -59,7 +58,8 @@ TEST_F(VelkButtons, EveryTypeClicksActsAndBuzzes) {
         return [line](VelkButtons& t) { EXPECT_TRUE(t.heardEvent(line)) << line; };
     };
     const std::vector<Case> cases = {
-        {ButtonType::EventGenerator, nullptr, [](VelkButtons& t) { EXPECT_TRUE(t.heardEvent("buttonUp Btn")); }},
+        {ButtonType::EventGenerator, nullptr,
+         [](VelkButtons& t) { EXPECT_TRUE(t.heardEvent("buttonUp Btn")); }},
         {ButtonType::TargetActiveDeactiveParent, targets,
          [&](VelkButtons&) {
              EXPECT_TRUE(a->activeSelf());
@@ -122,8 +122,10 @@ TEST_F(VelkButtons, EveryTypeClicksActsAndBuzzes) {
         {ButtonType::FbLike, nullptr, linkOpened("https://social.example/maker")},
         {ButtonType::StopMusic, nullptr, heardOnce("MuteSound ")},
         {ButtonType::StartMusic, nullptr, heardOnce("playSound ")},
-        {ButtonType::PramoteGame, nullptr, linkOpened("https://store.example/apps/details?id=com.maker.other")},
-        {ButtonType::OpenReview, nullptr, linkOpened("https://store.example/apps/details?id=com.velkmoto.game")},
+        {ButtonType::PramoteGame, nullptr,
+         linkOpened("https://store.example/apps/details?id=com.maker.other")},
+        {ButtonType::OpenReview, nullptr,
+         linkOpened("https://store.example/apps/details?id=com.velkmoto.game")},
         {ButtonType::VelkActionScriptCall, [](VelkButton& btn) { btn.velkActionScriptIDName = "OpenDoor"; },
          heardOnce("VelkActionCall OpenDoor")},
         {ButtonType::VelkTweenScriptCall, [](VelkButton& btn) { btn.velkActionScriptIDName = "atomPunch"; },
@@ -143,8 +145,9 @@ TEST_F(VelkButtons, EveryTypeClicksActsAndBuzzes) {
 }
 
 TEST_F(VelkButtons, AMissingTargetOrABadNumberIsLoggedAndSkipsTheBuzz) {
-    for (ButtonType type : {ButtonType::TargetActiveDeactiveParent, ButtonType::TargetActiveOnly,
-                            ButtonType::ScriptActive, ButtonType::ScriptDisable, ButtonType::SetPlayerPrefenceInt}) {
+    for (ButtonType type :
+         {ButtonType::TargetActiveDeactiveParent, ButtonType::TargetActiveOnly, ButtonType::ScriptActive,
+          ButtonType::ScriptDisable, ButtonType::SetPlayerPrefenceInt}) {
         SCOPED_TRACE(static_cast<int>(type));
         engine::log::Capture log;
         VelkButton* btn = button("Broken", type);
@@ -159,8 +162,8 @@ TEST_F(VelkButtons, AMissingTargetOrABadNumberIsLoggedAndSkipsTheBuzz) {
 
 TEST_F(VelkButtons, PointerRaisesDownAndUpByNameAndTheLongerNameAlsoReachesTheShorter) {
     auto* play = button("Play", ButtonType::StopMusic);
-    button("PlayAgain", ButtonType::StartMusic)->object()->getComponent<engine::UiRect>()->anchoredPosition = {
-        600, 100};
+    button("PlayAgain", ButtonType::StartMusic)->object()->getComponent<engine::UiRect>()->anchoredPosition =
+        {600, 100};
     tap(150, 140);  // on Play
     EXPECT_TRUE(heardEvent("buttonDown Play"));
     EXPECT_TRUE(heardEvent("buttonUp Play"));

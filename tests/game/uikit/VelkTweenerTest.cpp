@@ -1,8 +1,7 @@
-#include "game/uikit/VelkTweener.h"
-
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
+#include "game/uikit/VelkTweener.h"
 #include "game/uikit/VelkUIFadeOutNIn.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
@@ -96,7 +95,8 @@ TEST_F(Tweens, AUiPositionTweenFromAnAnchorOfZeroStartsAtAHundredTimesTheFactor)
 TEST_F(Tweens, EasingSelectorsInSceneFilesByNameOrNumberAndAnythingElseIsALoadError) {
     auto sceneWith = [&](const std::string& ease) {
         content.scene("Beta", R"({"name": "Beta", "objects": [{"name": "Pop", "components": [
-            {"type": "VelkTweener", "ease": )" + ease + R"(}]}]})");
+            {"type": "VelkTweener", "ease": )" +
+                                  ease + R"(}]}]})");
         return scenes->loadSceneNow("Beta");
     };
     ASSERT_TRUE(sceneWith(R"("EaseOutBack")"));
