@@ -28,12 +28,15 @@ engine::AdService* AdsManager::sdk() const {
 
 void AdsManager::onCreate() {
     // The screen never dims while the game runs (Screen::neverSleep): SDL keeps the screen saver off.
-    // One manager for the whole run; a second one (its scene loaded again) still listens and initialises.
-    if (!instacne) {
-        instacne = engine::Handle<AdsManager>(this);
-        world().dontDestroyOnLoad(object());
-    }
     isRewwardReady = false;
+    // One manager for the whole run. A second one (its scene loaded again) hands its calls to the live one:
+    // were it to listen as well, every finished ad would pay twice.
+    if (AdsManager* live = instacne.get(); live && live != this) {
+        engine::log::info("an advert manager is already live; this one passes its calls on");
+        return;
+    }
+    instacne = engine::Handle<AdsManager>(this);
+    world().dontDestroyOnLoad(object());
     if (adsAppID.empty()) adsAppID = engine::Application::settings().ads.gameId;
     if (engine::AdService* ads = sdk()) {
         ads->addListener(this);
@@ -49,11 +52,18 @@ void AdsManager::onDestroy() {
     listeningTo_ = nullptr;
 }
 
+AdsManager* AdsManager::live() {
+    AdsManager* l = instacne.get();
+    return l ? l : this;
+}
+
 void AdsManager::showIntertialAd() {
+    if (live() != this) return live()->showIntertialAd();
     if (engine::AdService* ads = sdk(); ads && ads->isReady(ad1)) ads->show(ad1);
 }
 
 void AdsManager::ShowVideoReward() {
+    if (live() != this) return live()->ShowVideoReward();
     if (engine::AdService* ads = sdk(); ads && isRewwardReady) ads->show(rewardID1);
 }
 
@@ -70,10 +80,12 @@ engine::Routine AdsManager::ShowBannerWhenReady() {
 }
 
 void AdsManager::showMenuBanners() {
+    if (live() != this) return live()->showMenuBanners();
     startRoutine(ShowBannerWhenReady());
 }
 
 void AdsManager::destroyMenuBanners() {
+    if (live() != this) return live()->destroyMenuBanners();
     stopAllRoutines();
     if (engine::AdService* ads = sdk()) ads->hideBanner(false);
 }

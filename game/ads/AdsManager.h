@@ -38,6 +38,8 @@ class AdsManager : public Velk, public engine::AdListener {
 
   private:
     engine::AdService* sdk() const;
+    // The manager that serves calls: the live one, or this one while there is none.
+    AdsManager* live();
     engine::AdService* listeningTo_ = nullptr;
 };
 

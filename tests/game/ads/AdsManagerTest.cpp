@@ -178,3 +178,19 @@ TEST_F(Ads, ABadGameIdShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Ads, ASecondManagerPassesItsCallsToTheLiveOneSoAnAdPaysOnce) {
+    waitReady();
+    engine::Object* again = world().createObject("AdsManagerAgain");
+    auto* second = again->addComponent<AdsManager>();
+    EXPECT_EQ(AdsManager::instacne.get(), manager);
+    second->ShowVideoReward();
+    EXPECT_EQ(service->showing(), "rewardedVideo");
+    service->answer("finish");
+    EXPECT_EQ(coins(), 250);
+    world().destroyImmediate(again);
+}
+
+}  // namespace
