@@ -16,7 +16,8 @@ namespace engine::render {
 namespace {
 
 float boundingRadius(const DrawItem& item) {
-    float r = primitiveBoundingRadius(item.mesh) * item.model.maxScale();
+    float r = (item.custom ? item.custom->boundingRadius : primitiveBoundingRadius(item.mesh)) *
+              item.model.maxScale();
     // Waves lift the surface off its mesh.
     if (item.material->shader() == ShaderKind::Water) r += item.material->getFloat("_WaveHeight", 0.25f);
     return r;

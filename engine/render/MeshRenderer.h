@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mat4.h"
+#include "engine/render/CustomMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialAsset.h"
 #include "engine/render/MeshKind.h"
@@ -43,6 +44,10 @@ class MeshRenderer : public Component {
     // What is drawn this frame: the own copy, else the shared material with the inline fields over it.
     const render::Material& drawMaterial();
 
+    // Geometry made by code, drawn instead of `mesh` while set (a profile ground's surface).
+    const std::shared_ptr<const render::CustomMesh>& customMesh() const { return custom_; }
+    void setCustomMesh(std::shared_ptr<const render::CustomMesh> m) { custom_ = std::move(m); }
+
     // The object's transform as a matrix from mesh to world space, through its parents.
     Mat4 worldMatrix() const;
 
@@ -68,6 +73,7 @@ class MeshRenderer : public Component {
     std::uint32_t mergedVersion_ = 0;
     bool mergedDirty_ = true;
     int registryIndex_ = -1;
+    std::shared_ptr<const render::CustomMesh> custom_;
 };
 
 }  // namespace engine

@@ -47,8 +47,12 @@ void WorldCollector::collect(World& world, render::FrameParams& frame, render::S
     frame.globals = ShaderGlobals::all();
     frame.time = world.time().time;
 
-    for (MeshRenderer* m : MeshRenderer::enabledIn(world))
-        scene.add(m->mesh, m->worldMatrix(), m->drawMaterial());
+    for (MeshRenderer* m : MeshRenderer::enabledIn(world)) {
+        if (m->customMesh())
+            scene.add(m->customMesh(), m->worldMatrix(), m->drawMaterial());
+        else
+            scene.add(m->mesh, m->worldMatrix(), m->drawMaterial());
+    }
 }
 
 }  // namespace engine

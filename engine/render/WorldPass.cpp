@@ -257,6 +257,11 @@ void WorldPass::drawItem(const DrawItem& item) {
     setMat4(*p.gl, "u_Model", item.model);
     setMat4(*p.gl, "u_NormalMatrix", item.model.normalMatrix());
     // The bend is applied per vertex: a long ground box needs vertices along its length to follow it.
+    if (item.custom) {
+        customMeshes_.draw(item.custom);
+        meshes_->bind();
+        return;
+    }
     bool fine = 2.0f * primitiveBoundingRadius(item.mesh) * item.model.maxScale() > fineAbove_;
     meshes_->draw(item.mesh, fine);
 }
@@ -269,6 +274,11 @@ int WorldPass::drawShadowCasters(const std::vector<const DrawItem*>& casters, co
     meshes_->bind();
     for (const DrawItem* item : casters) {
         glUniformMatrix4fv(model, 1, GL_FALSE, item->model.data());
+        if (item->custom) {
+            customMeshes_.draw(item->custom);
+            meshes_->bind();
+            continue;
+        }
         meshes_->draw(item->mesh);
     }
     return static_cast<int>(casters.size());
@@ -284,6 +294,7 @@ int WorldPass::drawOpaque(std::vector<const DrawItem*>& items) {
     });
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
+    customMeshes_.collect();
     meshes_->bind();
     for (const DrawItem* item : items) drawItem(*item);
     return static_cast<int>(items.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/render/FrameParams.h"
+#include "engine/render/GlCustomMeshes.h"
 #include "engine/render/GlMeshes.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlTextureCache.h"
@@ -76,6 +77,7 @@ class WorldPass {
     std::vector<double> skyBaked_;
 
     GlMeshes* meshes_ = nullptr;
+    GlCustomMeshes customMeshes_;
     std::unique_ptr<GlMeshes> ownedMeshes_;
     GlTextureCache textures_;
     GLuint white_ = 0, black_ = 0, noise_ = 0, emptyVao_ = 0;

@@ -1,0 +1,12 @@
+#pragma once
+// A developer key on a hardware keyboard: R loads the active scene again.
+#include "engine/core/Behaviour.h"
+
+namespace game {
+
+class RestartLevel : public engine::Behaviour {
+  public:
+    void onUpdate() override;
+};
+
+}  // namespace game
