@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kEndOverlap = 0.005f;
+
 // The triangle mesh must outlive the shape that points into it: the shape owns it.
 struct MeshHolder {
     std::unique_ptr<btTriangleMesh> mesh;
@@ -35,8 +37,18 @@ void ProfileCollider::setWidth(float w) {
 std::unique_ptr<btCollisionShape> ProfileCollider::createShape(const Vec3& scale) const {
     const float h = std::max(std::fabs(width_ * scale.z) * 0.5f, 1e-3f);
     auto mesh = std::make_unique<btTriangleMesh>();
-    auto at = [&](size_t i, float z) { return btVector3(points_[i].x * scale.x, points_[i].y * scale.y, z); };
-    for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    std::vector<btVector3> p;
+    for (Vec2 v : points_) p.emplace_back(v.x * scale.x, v.y * scale.y, 0);
+    // A ray exactly on a piece's last edge misses it, and one on the seam between two pieces could miss
+    // both: each end reaches a few millimetres on along its own segment, so that pieces overlap.
+    if (p.size() >= 2) {
+        const size_t n = p.size();
+        btVector3 first = p[0] - p[1], last = p[n - 1] - p[n - 2];
+        if (first.length2() > 0) p[0] += first.normalized() * kEndOverlap;
+        if (last.length2() > 0) p[n - 1] += last.normalized() * kEndOverlap;
+    }
+    auto at = [&](size_t i, float z) { return btVector3(p[i].x(), p[i].y(), z); };
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
         mesh->addTriangle(at(i, -h), at(i, h), at(i + 1, -h), true);
         mesh->addTriangle(at(i + 1, -h), at(i, h), at(i + 1, h), true);
     }
