@@ -24,7 +24,11 @@ namespace fs = std::filesystem;
 
 class Spawner : public testing::Test {
   protected:
-    Spawner() : dir(fs::path(testing::TempDir()) / "velk-spawner"), assets(dir) {
+    // A folder per test: ctest runs the tests of this suite side by side.
+    Spawner()
+        : dir(fs::path(testing::TempDir()) /
+              ("velk-spawner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+          assets(dir) {
         fs::create_directories(dir / "templates");
         for (int i = 0; i < 6; ++i) {
             std::ofstream(dir / "templates" / ("Piece" + std::to_string(i) + ".json"))
