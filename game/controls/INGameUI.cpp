@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
 #include "game/controls/ScoreCard.h"
 #include "game/controls/Tutorial.h"
 #include "game/controls/VelkTimer.h"
@@ -119,7 +120,8 @@ void INGameUI::showSpeaker(bool soundOn) {
 }
 
 void INGameUI::showInterstitial() {
-    // TODO connect the ad service
+    // Without a live ad manager the button does the rest of its work all the same.
+    if (AdsManager* ads = AdsManager::instacne.get()) ads->showIntertialAd();
 }
 
 void INGameUI::OnButtonClick(const Sender& sender, const EventArgs&) {

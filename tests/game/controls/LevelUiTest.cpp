@@ -5,8 +5,10 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AdService.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
 #include "game/controls/GameEnd.h"
 #include "game/controls/GameOverScript.h"
 #include "game/controls/INGameUI.h"
@@ -296,4 +298,33 @@ TEST_F(LevelUi, TheSoundSwitchShowsTheOtherFace) {
     load();
     EXPECT_TRUE(speakerOn->activeSelf());
     EXPECT_FALSE(speakerOff->activeSelf());
+}
+
+TEST_F(LevelUi, PauseRetryRestartAndMainmenuShowAnInterstitialAndPlayAgainDoesNot) {
+    AdSettings settings;
+    settings.gameId = "1234567";
+    AdService service(engine, settings);
+    Object* managerObject = engine.world().createObject("AdsManager");
+    managerObject->setActive(false);
+    managerObject->addComponent<game::AdsManager>()->adsAppID = settings.gameId;
+    managerObject->setActive(true);
+    ASSERT_TRUE(game::AdsManager::instacne);
+    load();
+    auto shows = [&](const std::string& button) {
+        seconds(settings.reloadDelay + 1);  // the interstitial has an ad again
+        EXPECT_TRUE(service.isReady("bikeint1")) << button;
+        click(button);
+        const bool shown = service.showing() == "bikeint1";
+        if (shown) service.answer("skip");
+        engine.world().time().timeScale = 1;
+        return shown;
+    };
+    EXPECT_TRUE(shows("Pause"));
+    EXPECT_TRUE(shows("Retry"));
+    EXPECT_TRUE(shows("Restart"));
+    EXPECT_TRUE(shows("Mainmenu"));
+    EXPECT_FALSE(shows("Resume"));
+    VelkEvents::OnGameEnd.raise();
+    EXPECT_FALSE(shows("PlayAgain")) << "the game-over panel plays again without an advert";
+    engine.world().destroyImmediate(managerObject);
 }
