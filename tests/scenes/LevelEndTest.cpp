@@ -96,7 +96,7 @@ TEST_P(LevelEnd, AFinishShowsTheCardCreditsItsCoinsAndKeepsTheBestScore) {
     ASSERT_TRUE(first.is_object());
     const Card a = card(first);
     ASSERT_GT(a.time, 20) << first["ui"].dump();
-    EXPECT_TRUE(has(first["ui"]["active"], "ScoreCard")) << "the level-complete panel";
+    EXPECT_TRUE(has(first["ui"]["active"], "ScoreCardBody")) << "the level-complete panel";
     EXPECT_FALSE(has(first["ui"]["active"], "Pause")) << "the riding HUD is gone";
     // Score and coins from the time the card shows, rounding halves to even.
     EXPECT_EQ(a.score, std::nearbyint(1000.0f / a.time));
@@ -160,7 +160,7 @@ TEST_F(LevelLost, FiveFallsEndOnTheGameOverScreen) {
     ASSERT_EQ(end["player"]["state"], "GameOver");
     EXPECT_TRUE(has(end["ui"]["active"], "GameOverShade"));
     EXPECT_TRUE(has(end["ui"]["active"], "GameOverTitle")) << "the continue offer gave way after ten seconds";
-    EXPECT_FALSE(has(end["ui"]["active"], "ContinueOffer"));
+    EXPECT_FALSE(has(end["ui"]["active"], "ContinueOfferBody"));
     EXPECT_FALSE(has(end["ui"]["active"], "Pause"));
     EXPECT_FALSE(has(end["audio"]["loops"], "EngineSound"));
     EXPECT_TRUE(has(end["audio"]["loops"], "AirportLevel"));
