@@ -85,7 +85,8 @@ void registerUiDump() {
 }
 
 // The window run keeps Screen's facts true: the desktop as the native size, and a resolution asked for by
-// game code becomes the window's size. Full screen stays the player's choice (F11) on a desktop.
+// game code becomes the resolution the world is drawn at, scaled to the window; the window's size and full
+// screen stay the player's choice (F11) on a desktop.
 void watchScreen(engine::Window& window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
@@ -94,13 +95,8 @@ void watchScreen(engine::Window& window) {
         SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr);
         engine::Screen::setNative(mode.w, mode.h, dpi > 0 ? dpi : 96);
     }
-    engine::Window* w = &window;
-    engine::Screen::setResolutionHandler([w](int width, int height, bool) {
-        if (width <= 0 || height <= 0 || w->isFullscreen()) return;
-        SDL_SetWindowSize(w->sdlWindow(), width, height);
-        auto size = w->size();
-        engine::Screen::setSize(size.width, size.height);
-    });
+    engine::Screen::setResolutionHandler(
+        [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
 }
 
 }  // namespace
@@ -108,6 +104,8 @@ void watchScreen(engine::Window& window) {
 bool Systems::create(engine::Engine& engine, const engine::Options& options, const std::string& contentDir,
                      bool wantPicture, std::string& error) {
     p_->headless = options.headless;
+    // A headless run's screen is the size it was given, as a phone's is its panel.
+    if (options.headless) engine::Screen::setNative(options.width, options.height, 96);
     if (!options.headless || wantPicture) {
         engine::WindowOptions wo;
         wo.width = options.width;

@@ -14,11 +14,24 @@ class Screen {
     static ScreenOrientation orientation() {
         return width_ > height_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
     }
+    static ScreenOrientation nativeOrientation() {
+        return nativeWidth_ > nativeHeight_ ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    }
     static bool fullScreen() { return fullScreen_; }
     // The device's own resolution (the desktop or the phone's panel), before any change of rendering size.
     static int nativeWidth() { return nativeWidth_; }
     static int nativeHeight() { return nativeHeight_; }
     static float dpi() { return dpi_; }
+
+    // The resolution the world is drawn at, 0 x 0 for the screen's own size. On a desktop the window stays
+    // the player's and a resolution asked for becomes this: the world is drawn offscreen at it and scaled
+    // to the window.
+    static int renderWidth() { return renderWidth_; }
+    static int renderHeight() { return renderHeight_; }
+    static void setRenderSize(int w, int h) {
+        renderWidth_ = w > 0 && h > 0 ? w : 0;
+        renderHeight_ = w > 0 && h > 0 ? h : 0;
+    }
 
     // Asks for a rendering resolution; the window run applies it through the handler it installs.
     static void setResolution(int w, int h, bool fullScreen);
@@ -39,6 +52,7 @@ class Screen {
   private:
     static inline int width_ = 1280, height_ = 720;
     static inline int nativeWidth_ = 1280, nativeHeight_ = 720;
+    static inline int renderWidth_ = 0, renderHeight_ = 0;
     static inline float dpi_ = 96;
     static inline bool fullScreen_ = false;
     static inline std::function<void(int, int, bool)> handler_;

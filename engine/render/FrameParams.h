@@ -85,6 +85,9 @@ struct FrameParams {
     // True draws into the window; false into an offscreen target of width x height (screenshots,
     // headless pictures, sizes larger than the window).
     bool toScreen = true;
+    // The world is drawn at this resolution and scaled to width x height under a full-size UI; 0 draws it
+    // at width x height.
+    int worldWidth = 0, worldHeight = 0;
     // UI coordinates are multiplied by this, so a 5x screenshot keeps the layout.
     float uiScale = 1;
 

@@ -150,15 +150,24 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
         if (!capture_.ensure(w, h, ColorFormat::Rgba8, DepthFormat::Buffer, &frameError_)) return;
         output = capture_.framebuffer();
     }
+    // The world at its own resolution goes to a target of that size, scaled to the output afterwards.
+    const int ww = frame.worldWidth > 0 && frame.worldHeight > 0 ? frame.worldWidth : w;
+    const int wh = frame.worldWidth > 0 && frame.worldHeight > 0 ? frame.worldHeight : h;
+    const bool scaled = ww != w || wh != h;
+    GLuint worldOutput = output;
+    if (scaled) {
+        if (!worldTarget_.ensure(ww, wh, ColorFormat::Rgba8, DepthFormat::Buffer, &frameError_)) return;
+        worldOutput = worldTarget_.framebuffer();
+    }
     const bool hdr = camera.hdr && hdrSupported_;
     const bool post = PostChain::needed(frame, hdr);
     if (post) {
         ColorFormat format = hdr ? ColorFormat::Rgba16F : ColorFormat::Rgba8;
-        if (!scene_.ensure(w, h, format, DepthFormat::Buffer, &frameError_)) return;
+        if (!scene_.ensure(ww, wh, format, DepthFormat::Buffer, &frameError_)) return;
         scene_.bind();
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, output);
-        glViewport(0, 0, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, worldOutput);
+        glViewport(0, 0, ww, wh);
     }
     const Color& clear = camera.clearColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -170,7 +179,12 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     stats_.drawCalls += world_->drawOpaque(opaque_);
     if (sky_) stats_.drawCalls += world_->drawSky(*sky_);
     stats_.drawCalls += world_->drawTransparent(transparent_);
-    if (post) stats_.drawCalls += post_->run(scene_, output, w, h, frame, hdr, &frameError_);
+    if (post) stats_.drawCalls += post_->run(scene_, worldOutput, ww, wh, frame, hdr, &frameError_);
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, worldOutput);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
+        glBlitFramebuffer(0, 0, ww, wh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, w, h);

@@ -52,7 +52,7 @@ class GlRenderer final : public Renderer {
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<PostChain> post_;
     std::unique_ptr<TextCache> text_;
-    GlTarget scene_, capture_, shadow_;
+    GlTarget scene_, capture_, shadow_, worldTarget_;
 
     std::vector<const DrawItem*> opaque_, transparent_, casters_;
     const DrawItem* sky_ = nullptr;

@@ -48,6 +48,8 @@ void RenderSystem::collect(World& world) {
         frame_.width = std::max(s.width, 1);
         frame_.height = std::max(s.height, 1);
     }
+    frame_.worldWidth = Screen::renderWidth();
+    frame_.worldHeight = Screen::renderHeight();
     frame_.uiScale = 1;
     WorldCollector::collect(world, frame_, scene_);
     ui_.collect(world, uiList_);

@@ -13,6 +13,8 @@ bool Renderer::renderScreenshot(FrameParams frame, const SceneDrawList& scene, c
     if (scale < 1) scale = 1;
     frame.width *= scale;
     frame.height *= scale;
+    frame.worldWidth *= scale;
+    frame.worldHeight *= scale;
     frame.uiScale *= static_cast<float>(scale);
     frame.toScreen = false;
     render(frame, scene, ui);

@@ -34,8 +34,9 @@ void VelkResolutionManager::onEnable() {
 void VelkResolutionManager::onStart() {
     if (OnlyOnce) return;
     OnlyOnce = true;
-    const Choice c =
-        chooseResolution(engine::Screen::width(), engine::Screen::height(), engine::Screen::orientation());
+    // The device's screen decides, not the window the game may sit in on a desktop.
+    const Choice c = chooseResolution(engine::Screen::nativeWidth(), engine::Screen::nativeHeight(),
+                                      engine::Screen::nativeOrientation());
     engine::Screen::setResolution(c.width, c.height, true);
     VelkEvents::isEffectsEnabled = c.effects;
     if (engine::SystemInfo::systemMemorySize() < kMinEffectsMemoryMB) VelkEvents::isEffectsEnabled = false;

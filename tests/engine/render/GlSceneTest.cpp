@@ -196,6 +196,20 @@ TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
     EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
 }
 
+// A world resolution below the output's is drawn offscreen and scaled up: the same picture, softer.
+TEST_F(RenderGlScene, TheWorldAtALowerResolutionIsScaledToTheOutput) {
+    BasicScene b;
+    FrameParams f = testFrame(320, 180);
+    Image full = draw(f, b.list);
+    f.worldWidth = 160;
+    f.worldHeight = 90;
+    Image half = draw(f, b.list);
+    ASSERT_EQ(half.width(), 320);
+    ASSERT_EQ(half.height(), 180);
+    EXPECT_LT(meanDifference(full, half), 4.0);
+    EXPECT_GT(meanDifference(full, half), 0.05) << "drawn at fewer pixels, not at the output's";
+}
+
 // The sky is baked once and only its colours bring a new bake: turning it only turns the lookup.
 TEST_F(RenderGlScene, SkyIsBakedOnceAndAgainOnlyWhenItsLookChanges) {
     Material sky(ShaderKind::Sky);

@@ -31,12 +31,16 @@ class DeviceResolution : public testing::Test {
         VelkEvents::isEffectsEnabled = true;
         SystemInfo::overrideSystemMemorySize(std::nullopt);
         Screen::setSize(1280, 720);
+        Screen::setNative(1280, 720, 96);
+        Screen::setRenderSize(0, 0);
+        Screen::setResolutionHandler(nullptr);
         QualitySettings::setLevel(1);
         Application::setTargetFrameRate(-1);
     }
     // A device with this screen and memory starts a scene holding the manager.
     void startOn(int w, int h, int memoryMB) {
         Screen::setSize(w, h);
+        Screen::setNative(w, h, 96);
         SystemInfo::overrideSystemMemorySize(memoryMB);
         engine.world().createObject("ResolutionManager")->addComponent<VelkResolutionManager>();
         engine.frame(1 / 60.);
@@ -95,6 +99,32 @@ TEST_F(DeviceResolution, StartUpSetsTheResolutionQualityAndFlagAndLogsTheLevel) 
         EXPECT_EQ(logs.count(std::string("Current QualitySetting level is ") + (c.effects ? "1" : "0")), 1);
         EXPECT_EQ(Application::targetFrameRate(), 30);
         engine.world().clearScene();
+    }
+}
+
+// On a desktop the screen is the display, the window is the player's: the chosen resolution is what the
+// world is drawn at, and a window smaller than the rule's threshold keeps the effects of a large display.
+TEST_F(DeviceResolution, OnADesktopTheDisplayDecidesAndTheWindowKeepsItsSize) {
+    struct Case {
+        int displayW, displayH;
+        int renderW, renderH;
+        bool effects;
+    } cases[] = {{1920, 1080, 1280, 720, true}, {2560, 1440, 1280, 720, true}, {1280, 720, 1024, 576, false}};
+    for (const Case& c : cases) {
+        SetUp();
+        Screen::setResolutionHandler([](int w, int h, bool) { Screen::setRenderSize(w, h); });
+        Screen::setSize(1280, 720);  // the window
+        Screen::setNative(c.displayW, c.displayH, 96);
+        SystemInfo::overrideSystemMemorySize(8192);
+        engine.world().createObject("ResolutionManager")->addComponent<VelkResolutionManager>();
+        engine.frame(1 / 60.);
+        EXPECT_EQ(Screen::width(), 1280) << "the window is left alone";
+        EXPECT_EQ(Screen::height(), 720);
+        EXPECT_EQ(Screen::renderWidth(), c.renderW) << c.displayW << "x" << c.displayH;
+        EXPECT_EQ(Screen::renderHeight(), c.renderH);
+        EXPECT_EQ(VelkEvents::isEffectsEnabled, c.effects) << c.displayW << "x" << c.displayH;
+        engine.world().clearScene();
+        TearDown();
     }
 }
 
