@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/Frustum.h"
@@ -22,6 +23,26 @@ float boundingRadius(const DrawItem& item) {
     if (item.material->shader() == ShaderKind::Water) r += item.material->getFloat("_WaveHeight", 0.25f);
     return r;
 }
+
+// Adds the time since the last mark to a pass, once the GPU has finished what was asked of it.
+class PassClock {
+  public:
+    explicit PassClock(bool on) : on_(on) {
+        if (on_) glFinish();
+        last_ = std::chrono::steady_clock::now();
+    }
+    void mark(double& pass) {
+        if (!on_) return;
+        glFinish();
+        auto now = std::chrono::steady_clock::now();
+        pass += std::chrono::duration<double, std::milli>(now - last_).count();
+        last_ = now;
+    }
+
+  private:
+    bool on_;
+    std::chrono::steady_clock::time_point last_;
+};
 
 }  // namespace
 
@@ -136,6 +157,8 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     world.globals = &frame.globals;
     world.time = static_cast<float>(frame.time);
     world.quality = frame.quality;
+    PassClock clock(timing_);
+    PassTimes& times = stats_.passTimes;
     world_->beginFrame(world);
     if (sky_) {
         int bakeCalls =
@@ -143,7 +166,9 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
         stats_.drawCalls += bakeCalls;
         stats_.skyBakes = bakeCalls > 0 ? 1 : 0;
     }
+    clock.mark(times.sky);
     if (renderShadows(frame, scene, camera, aspect, world)) world_->beginFrame(world);
+    clock.mark(times.shadows);
 
     GLuint output = 0;
     if (!frame.toScreen) {
@@ -177,19 +202,24 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     glCullFace(GL_BACK);
 
     stats_.drawCalls += world_->drawOpaque(opaque_);
+    clock.mark(times.opaque);
     if (sky_) stats_.drawCalls += world_->drawSky(*sky_);
+    clock.mark(times.sky);
     stats_.drawCalls += world_->drawTransparent(transparent_);
+    clock.mark(times.transparent);
     if (post) stats_.drawCalls += post_->run(scene_, worldOutput, ww, wh, frame, hdr, &frameError_);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, worldOutput);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, output);
         glBlitFramebuffer(0, 0, ww, wh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
+    clock.mark(times.post);
 
     glBindFramebuffer(GL_FRAMEBUFFER, output);
     glViewport(0, 0, w, h);
     stats_.drawCalls += ui_->draw(ui, w, h, frame.uiScale, world_->textures(), *text_);
     text_->endFrame();
+    clock.mark(times.ui);
 
     while (glGetError() != GL_NO_ERROR) ++stats_.glErrors;
     lastOutput_ = output;

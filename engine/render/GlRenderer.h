@@ -34,6 +34,8 @@ class GlRenderer final : public Renderer {
     const FrameStats& lastFrameStats() const override { return stats_; }
 
     bool isEs() const { return es_; }
+    // Times each pass of the frames that follow into lastFrameStats().passTimes.
+    void setPassTiming(bool on) { timing_ = on; }
     // False where the driver cannot render to floating-point targets; HDR cameras then render in 8 bits.
     bool hdrSupported() const { return hdrSupported_; }
     bool textReady(std::string* error) const;
@@ -48,6 +50,7 @@ class GlRenderer final : public Renderer {
     GlRendererOptions options_;
     bool es_ = false;
     bool hdrSupported_ = true;
+    bool timing_ = false;
     std::unique_ptr<WorldPass> world_;
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<PostChain> post_;

@@ -1,6 +1,9 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,12 +24,50 @@ RenderSystem::RenderSystem(World& world, Window* window, std::filesystem::path c
 bool RenderSystem::startGl() {
     window_->makeCurrent();
     gl_ = render::GlRenderer::create({}, &glError_);
+    // Benchmarks ask for each pass's time; the waits it takes cost a little, so players never pay them.
+    const char* timing = std::getenv("VELKMOTO_PASS_TIMES");
+    timePasses_ = gl_ && timing && std::string(timing) == "1";
+    if (timePasses_) gl_->setPassTiming(true);
     std::string why;
     if (gl_ && !gl_->textReady(&why)) log::error(why);
     return gl_ != nullptr;
 }
 
+namespace {
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+void RenderSystem::reportPassTimes() const {
+    if (timed_.empty()) return;
+    std::vector<double> shadows, sky, opaque, transparent, post, ui, swap;
+    for (const render::PassTimes& t : timed_) {
+        shadows.push_back(t.shadows);
+        sky.push_back(t.sky);
+        opaque.push_back(t.opaque);
+        transparent.push_back(t.transparent);
+        post.push_back(t.post);
+        ui.push_back(t.ui);
+        swap.push_back(t.swap);
+    }
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "pass times, median ms over %zu frames: opaque %.2f, sky %.2f, shadows %.2f, see-through %.2f, "
+        "post and scaling %.2f, UI %.2f, swap %.2f; sky baked %d times",
+        timed_.size(), median(opaque), median(sky), median(shadows), median(transparent), median(post),
+        median(ui), median(swap), skyBakes_);
+    log::info(line);
+    std::fprintf(stderr, "%s\n", line);
+}
+
 RenderSystem::~RenderSystem() {
+    reportPassTimes();
     if (world_.service<ScreenshotService>() == this) world_.setService<ScreenshotService>(nullptr);
     if (gl_ && window_) window_->makeCurrent();
     gl_.reset();
@@ -120,7 +161,26 @@ void RenderSystem::render(World& world) {
             log::error("screenshot '" + r.path + "': " + error);
     }
     last_ = drawnScale ? static_cast<render::Renderer*>(gl_.get()) : &null_;
-    if (onScreen) window_->swap();
+    if (onScreen) {
+        auto before = std::chrono::steady_clock::now();
+        window_->swap();
+        if (!shownFirstFrame_) {
+            // On the wall clock, so a launcher can tell its own start from the first picture.
+            shownFirstFrame_ = true;
+            char line[96];
+            std::snprintf(
+                line, sizeof line, "first frame on screen at %.3f s of the wall clock",
+                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+            log::info(line);
+        }
+        if (timePasses_) {
+            render::PassTimes t = gl_->lastFrameStats().passTimes;
+            t.swap =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+            timed_.push_back(t);
+            skyBakes_ += gl_->lastFrameStats().skyBakes;
+        }
+    }
 }
 
 void RenderSystem::requestScreenshot(const std::string& path, int scale) {

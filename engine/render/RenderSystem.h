@@ -61,6 +61,7 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     // Draws the collected frame offscreen at the request's scale and writes it; `replay` reuses the
     // cameras of the frame's first drawing instead of notifying the camera again.
     bool capture(const Request& r, bool replay, std::string& error);
+    void reportPassTimes() const;  // to the log and standard error, when timing was asked for
 
     World& world_;
     Window* window_;
@@ -76,6 +77,10 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     render::UiDrawList uiList_;
     std::vector<Request> pending_;
     int written_ = 0;
+    bool timePasses_ = false;
+    bool shownFirstFrame_ = false;
+    int skyBakes_ = 0;
+    std::vector<render::PassTimes> timed_;
 };
 
 }  // namespace engine

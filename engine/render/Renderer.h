@@ -10,6 +10,13 @@
 
 namespace engine::render {
 
+// Milliseconds of one frame's passes, measured by waiting for the GPU at each pass's end (no GPU timer
+// queries, which neither ES 3.0 nor every driver has). Zero unless timing was asked for: the waits
+// serialise CPU and GPU and cost a little of both.
+struct PassTimes {
+    double shadows = 0, sky = 0, opaque = 0, transparent = 0, post = 0, ui = 0, swap = 0;
+};
+
 struct FrameStats {
     int sceneItems = 0;  // items in the scene list
     int culled = 0;      // of those, outside the view
@@ -17,6 +24,7 @@ struct FrameStats {
     int uiItems = 0;
     int shadowCasters = 0;
     int skyBakes = 0;         // 1 when the sky's cube map was baked anew this frame
+    PassTimes passTimes;      // sky includes a bake; swap is filled in by whoever swaps
     int glErrors = 0;         // GL errors seen at the end of the frame; always 0 in a healthy frame
     CameraParams cullCamera;  // the camera culling used, after the pre-cull callback
     CameraParams drawCamera;  // the camera drawing used, after the pre-render callback

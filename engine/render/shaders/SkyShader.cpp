@@ -7,8 +7,7 @@ namespace {
 // The sky's picture depends on the view direction alone, so its costly part (gradient, clouds, panorama)
 // is baked into a cube map whenever its parameters change, and each frame reads it once per pixel.
 
-// One triangle over the target. Drawing the sky it sits at the far plane, after the opaque world, so only
-// the background is shaded; baking it covers one face of the cube.
+// One triangle over a face of the cube.
 const char* const vertex = R"glsl(
 out vec2 v_Ndc;
 void main() {
@@ -57,30 +56,42 @@ void main() {
 }
 )glsl";
 
+// The view direction is linear across the screen before it is normalised, so the vertices carry it and
+// each pixel only looks it up.
+const char* const drawVertex = R"glsl(
+uniform mat4 u_InvViewProj;  // clip space to world directions (the view without its translation)
+uniform vec2 u_SkyTurn;      // cos and sin of _Rotation
+out vec3 v_Dir;              // in the world
+out vec3 v_SkyDir;           // in the turned sky
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = u_InvViewProj * vec4(p, 1.0, 1.0);
+    v_Dir = far.xyz / far.w;
+    // Turning the sky by _Rotation means looking up the direction turned back by it.
+    float c = u_SkyTurn.x;
+    float s = u_SkyTurn.y;
+    v_SkyDir = vec3(c * v_Dir.x - s * v_Dir.z, v_Dir.y, s * v_Dir.x + c * v_Dir.z);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)glsl";
+
 const char* const drawFragment = R"glsl(
-in vec2 v_Ndc;
+in vec3 v_Dir;
+in vec3 v_SkyDir;
 layout(location = 0) out vec4 o_Color;
 
-uniform mat4 u_InvViewProj;  // clip space to world directions (the view without its translation)
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
 uniform samplerCube u_SkyCube;
-uniform vec2 u_SkyTurn;      // cos and sin of _Rotation
 
 uniform vec4 _Color;
 uniform vec4 _TintColor;
 uniform float _SunSize;
 
 void main() {
-    vec4 far = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    // Turning the sky by _Rotation means looking up the direction turned back by it.
-    float c = u_SkyTurn.x;
-    float s = u_SkyTurn.y;
-    vec3 d = vec3(c * dir.x - s * dir.z, dir.y, s * dir.x + c * dir.z);
-    vec3 color = texture(u_SkyCube, d).rgb;
+    vec3 color = texture(u_SkyCube, v_SkyDir).rgb;
     // The sun stays in the world's frame however the sky turns, and is too small to bake.
-    float sd = max(dot(dir, u_LightDir), 0.0);
+    float sd = max(dot(normalize(v_Dir), u_LightDir), 0.0);
     float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
     color += u_LightColor * (disc * 1.5 + pow(sd, 48.0) * 0.3) * _Color.rgb * _TintColor.rgb;
     o_Color = vec4(color, 1.0);
@@ -106,7 +117,7 @@ const std::vector<ShaderProperty>& skyProperties() {
 }  // namespace
 
 const ProgramSource& skyProgram() {
-    static const ProgramSource source{"sky", {vertex}, {drawFragment}, skyProperties(), {""}};
+    static const ProgramSource source{"sky", {drawVertex}, {drawFragment}, skyProperties(), {""}};
     return source;
 }
 
