@@ -5,6 +5,7 @@
 namespace engine {
 
 VELK_ENUM(ForceMode, "Force", "Acceleration", "Impulse", "VelocityChange")
+VELK_ENUM(RigidbodyInterpolation, "None", "Interpolate")
 VELK_ENUM(RigidbodyConstraint, "None", "FreezePositionX", "FreezePositionY", "FreezePositionZ",
           "FreezeRotationX", "FreezeRotationY", "FreezeRotationZ", "FreezePosition", "FreezeRotation",
           "FreezeAll")

@@ -12,6 +12,11 @@ enum class ForceMode {
     VelocityChange  // units per second, at once, whatever the mass
 };
 
+// Whether a body is drawn where the last step left it, or between the last two steps' poses by the time
+// since the last step (smooth motion when frames and physics steps do not line up). Drawing only: the body's
+// simulated state is the same either way.
+enum class RigidbodyInterpolation { None, Interpolate };
+
 // Per-axis locks of a body, combined as bits. Movement locks are along the world axes; rotation locks
 // are about the body's own axes (a bike facing +x that may only pitch locks rotation about its y and z).
 enum class RigidbodyConstraints : unsigned {

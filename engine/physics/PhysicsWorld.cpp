@@ -407,11 +407,17 @@ void PhysicsWorld::driveWheels(float dt) {
 
 void PhysicsWorld::writeBack() {
     for (auto* b : bodies_)
-        if (b->inWorld_ && !b->isKinematic_) b->pullTransform();
+        if (b->inWorld_ && !b->isKinematic_) {
+            // The pose the step started from, for drawing between steps.
+            b->fromPosition_ = b->transform().position();
+            b->fromRotation_ = b->transform().rotation();
+            b->pullTransform();
+        }
     // Versions are read only once every body is written: a parent's move touches its children.
     for (auto* b : bodies_) {
         if (!b->inWorld_) continue;
         b->markSynced();
+        if (!b->isKinematic_) b->recordStepPoses();
         // Rays cast between steps should find the bodies where they now are.
         dynamics_->updateSingleAabb(b->body_.get());
         for (auto* c : b->colliders_) c->markSynced();

@@ -300,6 +300,73 @@ void RigidBody::moveRotation(const Quat& q) {
     markSynced();
 }
 
+// ---- drawing between steps ----
+
+// A move between steps larger than this is a teleport (a respawn): drawing jumps instead of sweeping there.
+namespace {
+constexpr float kTeleportDistance = 0.5f;
+constexpr float kTeleportDegrees = 45;
+}  // namespace
+
+void RigidBody::recordStepPoses() {
+    if (interpolation_ == RigidbodyInterpolation::None) {
+        hasStepPoses_ = false;
+        return;
+    }
+    // The step started from where the transform was before the step was written back; drawing goes on
+    // from where the last step left the body unless game code carried it off since.
+    const Vec3 startPosition = fromPosition_;
+    const Quat startRotation = fromRotation_;
+    const bool continues = hasStepPoses_ && Vec3::distance(startPosition, toPosition_) <= kTeleportDistance &&
+                           Quat::angle(startRotation, toRotation_) <= kTeleportDegrees;
+    if (continues) {
+        fromPosition_ = toPosition_;
+        fromRotation_ = toRotation_;
+    }
+    toPosition_ = transform().position();
+    toRotation_ = transform().rotation();
+    toVersion_ = transform().version();
+    hasStepPoses_ = true;
+}
+
+bool RigidBody::drawsBetweenSteps() const {
+    return interpolation_ == RigidbodyInterpolation::Interpolate && inWorld_ && !isKinematic_ &&
+           hasStepPoses_ && transform().version() == toVersion_;
+}
+
+namespace {
+float sinceLastStep(const Time& t) {
+    return std::clamp(static_cast<float>(t.fixedAccumulator / Time::kFixedStep), 0.0f, 1.0f);
+}
+}  // namespace
+
+Vec3 RigidBody::drawnPosition() const {
+    if (!drawsBetweenSteps()) return transform().position();
+    return Vec3::lerp(fromPosition_, toPosition_, sinceLastStep(world().time()));
+}
+
+Quat RigidBody::drawnRotation() const {
+    if (!drawsBetweenSteps()) return transform().rotation();
+    return Quat::slerp(fromRotation_, toRotation_, sinceLastStep(world().time()));
+}
+
+Vec3 RigidBody::drawnPoint(const Vec3& p) const {
+    if (!drawsBetweenSteps()) return p;
+    return drawnRotation() * (toRotation_.inverse() * (p - toPosition_)) + drawnPosition();
+}
+
+const RigidBody* RigidBody::drawingBodyOf(const Transform& t) {
+    for (const Transform* at = &t; at; at = at->parent())
+        if (const RigidBody* b = at->object()->getComponent<RigidBody>())
+            return b->drawsBetweenSteps() ? b : nullptr;  // the nearest body decides
+    return nullptr;
+}
+
+Vec3 RigidBody::drawnPosition(const Transform& t) {
+    const RigidBody* b = drawingBodyOf(t);
+    return b ? b->drawnPoint(t.position()) : t.position();
+}
+
 void RigidBody::markSynced() {
     syncedVersion_ = transform().version();
 }
@@ -487,7 +554,8 @@ VELK_REFLECT(RigidBody, engine::Component) {
         .property("isKinematic", &RigidBody::isKinematic, &RigidBody::setIsKinematic)
         .property("detectCollisions", &RigidBody::detectCollisions, &RigidBody::setDetectCollisions)
         .property("centerOfMass", &RigidBody::centerOfMass, &RigidBody::setCenterOfMass)
-        .property("constraints", &RigidBody::constraintList, &RigidBody::setConstraintList);
+        .property("constraints", &RigidBody::constraintList, &RigidBody::setConstraintList)
+        .property("interpolation", &RigidBody::interpolation, &RigidBody::setInterpolation);
 }
 
 }  // namespace engine

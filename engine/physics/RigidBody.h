@@ -81,6 +81,19 @@ class RigidBody : public Component {
     void addExplosionForce(float force, const Vec3& centre, float radius, float upwardsModifier = 0,
                            ForceMode mode = ForceMode::Force);
 
+    RigidbodyInterpolation interpolation() const { return interpolation_; }
+    void setInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+    // Where this frame draws the body: with interpolation on, between the poses the last two steps left by
+    // the time since the last step; otherwise, or once game code has moved it since, where it is now.
+    Vec3 drawnPosition() const;
+    Quat drawnRotation() const;
+    // Where a point fixed to the body (given where it is now) is drawn this frame.
+    Vec3 drawnPoint(const Vec3& worldPoint) const;
+    // The nearest body on `t`'s object or above it, if it draws away from where it is: that body.
+    static const RigidBody* drawingBodyOf(const Transform& t);
+    // Where a point of `t`'s object is drawn: moved with the nearest body above it that interpolates.
+    static Vec3 drawnPosition(const Transform& t);
+
     bool isInWorld() const { return inWorld_; }
     // For tests and benchmarks that compare against Bullet directly.
     btRigidBody& bullet() const { return *body_; }
@@ -111,6 +124,8 @@ class RigidBody : public Component {
     void pushTransform();
     void pullTransform();
     void markSynced();
+    void recordStepPoses();  // after a step: the pose it started from and the one it left
+    bool drawsBetweenSteps() const;
     void queueSubtreeColliders();
     bool hasPartialRotationLock() const;
     bool takesMotion() const;
@@ -123,6 +138,12 @@ class RigidBody : public Component {
     bool detectCollisions_ = true;
     Vec3 centerOfMass_;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    RigidbodyInterpolation interpolation_ = RigidbodyInterpolation::None;
+    // The poses drawing interpolates between, and the transform version the later one was left at.
+    Vec3 fromPosition_, toPosition_;
+    Quat fromRotation_, toRotation_;
+    unsigned toVersion_ = ~0u;
+    bool hasStepPoses_ = false;
 
     PhysicsWorld* physics_ = nullptr;
     bool wanted_ = false;

@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/RigidBody.h"
 
 namespace engine {
 
@@ -80,6 +81,13 @@ Mat4 MeshRenderer::worldMatrix() const {
     Mat4 local = Mat4::trs(t.localPosition(), t.localRotation(), t.localScale());
     for (const Transform* p = t.parent(); p; p = p->parent())
         local = Mat4::trs(p->localPosition(), p->localRotation(), p->localScale()) * local;
+    // On an interpolating body the mesh is drawn with the body between its last two steps' poses.
+    if (const RigidBody* b = RigidBody::drawingBodyOf(t)) {
+        const Transform& bt = b->transform();
+        const Mat4 back = Mat4::trs(Vec3{} - bt.position(), Quat::identity(), Vec3::one());
+        local = Mat4::trs(b->drawnPosition(), b->drawnRotation() * bt.rotation().inverse(), Vec3::one()) *
+                back * local;
+    }
     return local;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Scalar.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "game/controls/InputController.h"
 #include "game/core/Extensions.h"
@@ -52,7 +53,8 @@ void CameraController::UpdateCam() {
     if (self.position().y < HeightToStop) followPlayer = followplayerState::Stop;
 
     const float dt = time().deltaTime;
-    const engine::Vec3 tp = t->position();
+    // Where the target is drawn this frame, so the camera moves as smoothly as the bike is drawn.
+    const engine::Vec3 tp = engine::RigidBody::drawnPosition(*t);
     followY = engine::mathf::lerp(followY, tp.y + offset.y, std::min(kHeightFollowRate * dt, 1.0f));
     self.setPosition({tp.x + offset.x, followY, tp.z + offset.z});
 

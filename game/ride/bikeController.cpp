@@ -44,6 +44,9 @@ void bikeController::onStart() {
     camScript = world().findObjectOfType<CameraController>();
     if (CameraController* cam = camScript.get()) cam->target = camTarget;
     bikeRigidBody = getComponent<engine::RigidBody>();
+    // Frames and physics steps do not line up: the bike and the rider's ragdoll are drawn between steps.
+    for (engine::RigidBody* b : object()->getComponentsInChildren<engine::RigidBody>(true))
+        b->setInterpolation(engine::RigidbodyInterpolation::Interpolate);
     IsGameOver = false;
     inputScript = world().findObjectOfType<InputController>();
     PlayLoopSpound(LoopSounds::EngineSound);

@@ -159,15 +159,17 @@ TEST_P(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeAndRespawnsThreeSeconds
     EXPECT_EQ(camera()->followPlayer, followplayerState::Follow);
     EXPECT_EQ(game::Velk::RetryCountLeft, 1);
 
-    // Following again: from the next frame the camera is beside the bike at the checkpoint.
+    // Following again: from the next frame the camera is beside the bike at the checkpoint (where it is
+    // drawn: between its last two steps).
     frame();
-    const Vec3 target = bike()->camTarget->position();
+    const Vec3 target = engine::RigidBody::drawnPosition(*bike()->camTarget);
     const Vec3 offset = camera()->offset;
     EXPECT_NEAR(Vec3::distance(camera()->transform().position(), target + offset), 0, 1e-4);
     ASSERT_TRUE(rideTo(12));
     frame();
     EXPECT_EQ(camera()->followPlayer, followplayerState::Follow);
-    EXPECT_NEAR(camera()->transform().position().x, bike()->camTarget->position().x + offset.x, 1e-4);
+    EXPECT_NEAR(camera()->transform().position().x,
+                engine::RigidBody::drawnPosition(*bike()->camTarget).x + offset.x, 1e-4);
 }
 
 TEST_P(RideScenarioTest, TheSpikesHitWhileDisarmedAfterAFallScheduleNothing) {
@@ -361,4 +363,44 @@ TEST_P(RideScenarioTest, TheRiderIsWholeAfterEachOfFiveRespawns) {
             EXPECT_TRUE(std::find(drawn.begin(), drawn.end(), m) != drawn.end())
                 << "after respawn " << crash << ": " << m->object()->name() << " is not drawn";
     }
+}
+
+// At top speed, 60 frames a second over 50 physics steps a second: the bike is drawn (and the camera follows
+// it) the same distance further every frame, within 10 %. Drawn where the last step left it, one frame in
+// six would show no motion.
+TEST_P(RideScenarioTest, AtTopSpeedTheBikeIsDrawnMovingEvenlyEveryFrame) {
+    obj("Course/Crate")->setActive(false);
+    obj("Course/LevelComplete")->setActive(false);
+    engine::Object* road = world().createObject("LongRoad");
+    road->transform().setPosition({200, -0.5f, 0});
+    road->addComponent<engine::BoxCollider>()->setSize({400, 1, 10});
+    press(Key::UpArrow);
+    seconds(6);
+    ASSERT_NEAR(body()->velocity().x, bike()->MaxMoveVel, 0.3f) << "at top speed (held by the speed limit)";
+    auto perFrame = [&](auto&& where) {
+        std::vector<float> moves;
+        float last = where();
+        for (int i = 0; i < 60; ++i) {
+            frame();
+            const float now = where();
+            moves.push_back(now - last);
+            last = now;
+        }
+        return moves;
+    };
+    auto spread = [](const std::vector<float>& v) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+        float mean = 0;
+        for (float x : v) mean += x / v.size();
+        return (*hi - *lo) / mean;
+    };
+    const auto drawn = perFrame([&] { return engine::RigidBody::drawnPosition(*bike()->camTarget).x; });
+    const auto cameraMoves = perFrame([&] { return camera()->transform().position().x; });
+    EXPECT_LT(spread(drawn), 0.1f);
+    EXPECT_LT(spread(cameraMoves), 0.1f);
+    EXPECT_NEAR(drawn[0], bike()->MaxMoveVel * kFrame, 0.1f * bike()->MaxMoveVel * kFrame);
+
+    body()->setInterpolation(engine::RigidbodyInterpolation::None);
+    const auto plain = perFrame([&] { return camera()->transform().position().x; });
+    EXPECT_EQ(*std::min_element(plain.begin(), plain.end()), 0) << "frames without a step stand still";
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflection.h"
@@ -295,4 +296,52 @@ TEST_F(PhysicsBody, WithoutCollisionDetectionABodyFallsThroughTheFloorAndNoRayFi
     steps(1);
     ASSERT_TRUE(physics->raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.object(), o);
+}
+
+// At 60 frames a second over 50 steps a second, a body moving steadily is drawn moving the same distance
+// every frame with interpolation on (its simulated state is the same either way), and a teleport is drawn
+// at once rather than swept through.
+TEST_F(PhysicsBody, AnInterpolatingBodyIsDrawnMovingEvenlyBetweenSteps) {
+    const double frame = 1.0 / 60;
+    auto ride = [&](RigidbodyInterpolation mode, std::vector<float>& drawnSteps) {
+        Object* o = box("Mover", {0, 5, 0}, {1, 1, 1}, 10);
+        RigidBody* b = bodyOf(o);
+        b->setUseGravity(false);
+        b->setInterpolation(mode);
+        b->setVelocity({12, 0, 0});
+        Object* child = world().createObject("Marker", o);
+        child->transform().setLocalPosition({0, 1, 0});
+        engine.run(13, frame);  // with the 59 below, 72 frames: 60 whole steps, so both runs start alike
+        float last = RigidBody::drawnPosition(child->transform()).x;
+        for (int i = 0; i < 59; ++i) {
+            engine.run(1, frame);
+            const float now = RigidBody::drawnPosition(child->transform()).x;
+            drawnSteps.push_back(now - last);
+            last = now;
+        }
+        const Vec3 simulated = o->transform().position();
+        world().destroyImmediate(o);
+        return simulated;
+    };
+    std::vector<float> plain, smooth;
+    const Vec3 a = ride(RigidbodyInterpolation::None, plain);
+    const Vec3 b = ride(RigidbodyInterpolation::Interpolate, smooth);
+    EXPECT_EQ(a, b) << "drawing does not change the simulation";
+    EXPECT_EQ(*std::min_element(plain.begin(), plain.end()), 0) << "without it some frames show no motion";
+    const auto [lo, hi] = std::minmax_element(smooth.begin(), smooth.end());
+    EXPECT_NEAR(*lo, 12 * frame, 1e-3);
+    EXPECT_NEAR(*hi, 12 * frame, 1e-3);
+
+    Object* o = box("Jumper", {0, 5, 0}, {1, 1, 1}, 10);
+    RigidBody* body = bodyOf(o);
+    body->setUseGravity(false);
+    body->setInterpolation(RigidbodyInterpolation::Interpolate);
+    body->setVelocity({12, 0, 0});
+    engine.run(10, frame);
+    body->setPosition({100, 5, 0});
+    EXPECT_EQ(body->drawnPosition(), (Vec3{100, 5, 0})) << "moved by game code: drawn where it is";
+    for (int i = 0; i < 3; ++i) {
+        engine.run(1, frame);
+        EXPECT_GT(body->drawnPosition().x, 99.9f) << "frame " << i << " after the teleport";
+    }
 }
