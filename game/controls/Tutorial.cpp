@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr float kTapStep = 4;
 constexpr float kTapsFull = 6;
 constexpr int kLoadsWithTutorial = 2;
+constexpr const char* kTouchHint = "Tap twice to start";
+constexpr const char* kDesktopHint = "Click or press Space twice to start";
 }  // namespace
 
 void Tutorial::onCreate() {
@@ -34,7 +37,10 @@ void Tutorial::onStart() {
         const int shown =
             engine::prefs().getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount);
         if (shown < kLoadsWithTutorial) {
-            if (engine::Object* c = TutorialContainer.get()) c->setActive(true);
+            if (engine::Object* c = TutorialContainer.get()) {
+                c->setActive(true);
+                if (desktop) sayDesktopHint(*c);
+            }
         } else {
             VelkEvents::OnGameStart.raise();
         }
@@ -44,7 +50,11 @@ void Tutorial::onStart() {
 
 void Tutorial::onUpdate() {
     const engine::Input* in = world().service<engine::Input>();
-    if (in && in->pointerDown()) tapCount += kTapStep;
+    // On a desktop Return and Space stand in for a finger, as the mouse does.
+    const bool tapped =
+        in && (in->pointerDown() ||
+               (desktop && (in->getKeyDown(engine::Key::Return) || in->getKeyDown(engine::Key::Space))));
+    if (tapped) tapCount += kTapStep;
     if (tapCount > kTapsFull) VelkEvents::OnGameStart.raise();
     if (engine::UiImage* fill = progressFill.get()) fill->setFillAmount(tapCount / kTapsFull);
 }
@@ -53,6 +63,11 @@ void Tutorial::OnGameStart(const Sender&, const EventArgs&) {
     GameRestart = false;
     if (engine::Object* hud = HudMenu.get()) hud->setActive(true);
     object()->setActive(false);
+}
+
+void Tutorial::sayDesktopHint(engine::Object& container) {
+    for (engine::UiText* t : container.getComponentsInChildren<engine::UiText>(true))
+        if (t->text == kTouchHint) t->text = kDesktopHint;
 }
 
 void Tutorial::Check() {

@@ -36,7 +36,15 @@ class Tutorial : public Velk {
 
     float taps() const { return tapCount; }
 
+    // A desktop (no touch screen) counts Return and Space as taps and says so in the hint.
+#ifdef __ANDROID__
+    bool desktop = false;
+#else
+    bool desktop = true;
+#endif
+
   private:
+    void sayDesktopHint(engine::Object& container);
     float tapCount = 0;
 };
 

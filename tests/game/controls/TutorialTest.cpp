@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
 #include "game/controls/Tutorial.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
@@ -105,4 +106,42 @@ TEST_F(ControlsTutorial, ANegativeStoredCountOffersTheTutorialUntilItReachesTwo)
     load();
     EXPECT_FALSE(container->activeSelf());
     EXPECT_EQ(starts.starts, 1);
+}
+
+// On a desktop Return and Space count as taps and the hint says so; a touch device waits for the screen.
+TEST_F(ControlsTutorial, OnADesktopReturnAndSpaceCountAsTapsAndTheHintSaysSo) {
+    struct Case {
+        bool desktop;
+        Key key;
+        int startsAfterTwoPresses;
+        const char* hint;
+    } cases[] = {{true, Key::Space, 1, "Click or press Space twice to start"},
+                 {true, Key::Return, 1, "Click or press Space twice to start"},
+                 {false, Key::Space, 0, "Tap twice to start"}};
+    for (const Case& c : cases) {
+        setPrefs(nullptr);
+        starts.starts = 0;
+        World& w = engine.world();
+        w.clearScene();
+        engine.frame(1 / 60.);
+        w.beginConstruction();
+        Object* p = w.createObject("TutorialPanel");
+        Object* box = w.createObject("Container", p);
+        box->setActive(false);
+        auto* hint = w.createObject("TapHint", box)->addComponent<UiText>();
+        hint->text = "Tap twice to start";
+        auto* t = p->addComponent<Tutorial>();
+        t->TutorialContainer = box;
+        t->desktop = c.desktop;
+        w.endConstruction(p);
+        engine.frame(1 / 60.);
+        EXPECT_EQ(hint->text, c.hint);
+        for (int i = 0; i < 2; ++i) {
+            in.pressKey(c.key);
+            engine.frame(1 / 60.);
+            in.releaseKey(c.key);
+            engine.frame(1 / 60.);
+        }
+        EXPECT_EQ(starts.starts, c.startsAfterTwoPresses) << keyName(c.key) << " desktop " << c.desktop;
+    }
 }
