@@ -36,8 +36,8 @@ def product_picture(name, size):
     """A promoted game's key art from shapes: a sky, a sun, clouds, hills and a rider on a bike."""
     w, h = size
     return obj(name, components=[rect([0, 0], size), image(SKY, "RoundedRect", 18, raycast=False)], children=[
-        shape(name + "SunGlow", [w * 0.30, h * 0.22], [h * 0.63, h * 0.63], [1.0, 0.9, 0.5, 0.35]),
-        shape(name + "Sun", [w * 0.30, h * 0.22], [h * 0.37, h * 0.37], [1.0, 0.86, 0.35, 1.0]),
+        shape(name + "SunGlow", [w * 0.30, h * 0.18], [h * 0.56, h * 0.56], [1.0, 0.9, 0.5, 0.35]),
+        shape(name + "Sun", [w * 0.30, h * 0.18], [h * 0.34, h * 0.34], [1.0, 0.86, 0.35, 1.0]),
         shape(name + "Cloud1", [-w * 0.28, h * 0.25], [h * 0.57, h * 0.19], [1, 1, 1, 0.9]),
         shape(name + "Cloud2", [-w * 0.20, h * 0.30], [h * 0.37, h * 0.2], [1, 1, 1, 0.9]),
         shape(name + "Cloud3", [w * 0.05, h * 0.33], [h * 0.43, h * 0.13], [1, 1, 1, 0.75]),
@@ -102,7 +102,7 @@ def banner():
                                              image(CARD, "RoundedRect", 16)], children=[
         obj("AdBannerArt", components=[rect([8, 0], [150, 74], (0, 0.5), (0, 0.5))],
             children=[product_picture("AdBannerPicture", [150, 74])]),
-        label("AdBannerHeadline", "Sky Rider", [172, 12], [360, 34], "heading", INK, "MiddleLeft", True,
+        label("AdBannerHeadline", "Sky Rider", [172, 2], [360, 34], "heading", INK, "MiddleLeft", True,
               (0, 0.5), (0, 0)),
         label("AdBannerTagline", "Race above the clouds", [172, -4], [360, 28], "caption",
               [0.35, 0.38, 0.46, 1], "MiddleLeft", anchor=(0, 0.5), pivot=(0, 1)),

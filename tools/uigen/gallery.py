@@ -71,15 +71,17 @@ def widgets_panel():
 def ads_bar():
     ads = "AdsManager"
     return obj("AdsBar", components=[rect([0, 28], [1180, 76], (0.5, 0), (0.5, 0))], children=[
-        with_click(button("ShowInterstitial", "Interstitial", [-450, 0], [260, 64], "primary"),
+        with_click(button("ShowInterstitial", "Interstitial", [-480, 0], [220, 64], "primary"),
                    call(ads, "AdsManager", "showIntertialAd")),
-        with_click(button("ShowRewarded", "Rewarded video", [-160, 0], [280, 64], "success"),
+        with_click(button("ShowRewarded", "Rewarded video", [-231, 0], [250, 64], "success"),
                    call(ads, "AdsManager", "ShowVideoReward")),
-        with_click(button("BannerOn", "Banner on", [120, 0], [230, 64], "secondary"),
+        with_click(button("BannerOn", "Banner on", [3, 0], [190, 64], "secondary"),
                    call(ads, "AdHelper", "canShowAd", True)),
-        with_click(button("BannerOff", "Banner off", [370, 0], [230, 64], "neutral"),
+        with_click(button("BannerOff", "Banner off", [207, 0], [190, 64], "neutral"),
                    call(ads, "AdHelper", "canShowAd", False)),
-        button("OpenReviewLink", "Review", [560, 0], [120, 64], "neutral", button_type="OpenReview"),
+        button("OpenReviewLink", "Review", [381, 0], [130, 64], "neutral", button_type="OpenReview"),
+        # Reloading the scene shows what outlives a scene load: the banner and the advert manager.
+        button("ReloadGallery", "Reload", [525, 0], [130, 64], "neutral", button_type="LoadedLevel"),
     ])
 
 
