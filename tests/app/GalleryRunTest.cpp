@@ -28,10 +28,10 @@ class GalleryRun : public velk_test::VelkmotoRun {
 };
 
 TEST_F(GalleryRun, AClickedButtonsActionShowsInTheDump) {
-    RunResult r = run(
-        "at 0.5 click GallerySavePref\nat 0.6 dump\n"
-        "at 0.7 click OpenReviewLink\nat 0.8 dump\n"
-        "at 0.9 click GalleryShowPopup\nat 1.0 quit\n");
+    RunResult r =
+        run("at 0.5 click GallerySavePref\nat 0.6 dump\n"
+            "at 0.7 click OpenReviewLink\nat 0.8 dump\n"
+            "at 0.9 click GalleryShowPopup\nat 1.0 quit\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = r.dumps();
     ASSERT_EQ(d.size(), 3u);
@@ -66,7 +66,8 @@ TEST_F(GalleryRun, EveryAdvertKindAnsweredEachWay) {
         EXPECT_EQ(d[0]["ads"]["showing"], c.placement);
         EXPECT_TRUE(d[1]["ads"]["showing"].is_null());
         EXPECT_EQ(d[1]["prefs"].value("TotalCurrency", 0), c.coins);
-        const bool warned = d[1]["log"].dump().find("The ad did not finish due to an error.") != std::string::npos;
+        const bool warned =
+            d[1]["log"].dump().find("The ad did not finish due to an error.") != std::string::npos;
         EXPECT_EQ(warned, std::string(c.answer) == "fail");
         fs::remove_all(dir / "save");
     }
@@ -94,11 +95,12 @@ TEST_F(GalleryRun, PicturesOfTheGalleryAndEachOverlay) {
     if (engine::render::testing::glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
     const fs::path gallery = dir / "gallery.png", inter = dir / "interstitial.png", video = dir / "video.png",
                    banner = dir / "banner.png";
-    RunResult r = run("at 1.0 screenshot " + gallery.string() + "\nat 2.0 click ShowInterstitial\nat 4.5 screenshot " +
-                          inter.string() + "\nat 5.0 ad skip\nat 8.0 click ShowRewarded\nat 12.0 screenshot " +
-                          video.string() + "\nat 12.5 ad finish\nat 13.0 click BannerOn\nat 14.5 screenshot " +
-                          banner.string() + "\nat 14.6 quit\n",
-                      "");
+    RunResult r =
+        run("at 1.0 screenshot " + gallery.string() + "\nat 2.0 click ShowInterstitial\nat 4.5 screenshot " +
+                inter.string() + "\nat 5.0 ad skip\nat 8.0 click ShowRewarded\nat 12.0 screenshot " +
+                video.string() + "\nat 12.5 ad finish\nat 13.0 click BannerOn\nat 14.5 screenshot " +
+                banner.string() + "\nat 14.6 quit\n",
+            "");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const fs::path& p : {gallery, inter, video, banner}) {
         SCOPED_TRACE(p.string());
