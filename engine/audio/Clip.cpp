@@ -6,16 +6,20 @@
 
 namespace engine::audio {
 
-Clip::Clip(std::string name, std::vector<float> samples, int channels)
+Clip::Clip(std::string name, std::vector<std::int16_t> samples, int channels)
     : name_(std::move(name)),
       samples_(std::move(samples)),
       channels_(channels),
       frames_(samples_.size() / static_cast<std::size_t>(channels)) {}
 
-std::shared_ptr<Clip> Clip::fromSamples(std::string name, std::vector<float> samples, int channels) {
+std::shared_ptr<Clip> Clip::fromSamples(std::string name, const std::vector<float>& samples, int channels) {
     if (channels < 1 || channels > 2) return nullptr;
-    samples.resize(samples.size() / static_cast<std::size_t>(channels) * channels);
-    return std::shared_ptr<Clip>(new Clip(std::move(name), std::move(samples), channels));
+    std::vector<std::int16_t> stored(samples.size() / static_cast<std::size_t>(channels) * channels);
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const float v = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 32767.0f / 32768.0f) : 0.0f;
+        stored[i] = static_cast<std::int16_t>(std::lround(v * 32768.0f));
+    }
+    return std::shared_ptr<Clip>(new Clip(std::move(name), std::move(stored), channels));
 }
 
 std::shared_ptr<Clip> Clip::fromWav(std::string name, const WavData& wav) {
@@ -40,7 +44,7 @@ std::shared_ptr<Clip> Clip::fromWav(std::string name, const WavData& wav) {
             samples[f * ch + c] = a + (b - a) * frac;
         }
     }
-    return fromSamples(std::move(name), std::move(samples), ch);
+    return fromSamples(std::move(name), samples, ch);
 }
 
 std::shared_ptr<Clip> Clip::load(const std::filesystem::path& path, std::string* error) {

@@ -1,7 +1,8 @@
 #pragma once
-// A sound in memory, as float frames at the mixer's rate; immutable once made, shared by the voices playing
-// it.
+// A sound in memory, as 16-bit frames at the mixer's rate (half the memory of floats, and what the files
+// hold); immutable once made, shared by the voices playing it.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,20 +19,25 @@ class Clip {
     static std::shared_ptr<Clip> load(const std::filesystem::path& path, std::string* error);
     // Resamples (linear interpolation) to the mixer's rate when the file's rate differs.
     static std::shared_ptr<Clip> fromWav(std::string name, const WavData& wav);
-    // Samples already at the mixer's rate, interleaved; one or two channels.
-    static std::shared_ptr<Clip> fromSamples(std::string name, std::vector<float> samples, int channels);
+    // Samples already at the mixer's rate, interleaved, full scale ±1; one or two channels.
+    static std::shared_ptr<Clip> fromSamples(std::string name, const std::vector<float>& samples,
+                                             int channels);
+    static constexpr float kScale = 1.0f / 32768.0f;  // a stored sample times this is its value
 
     const std::string& name() const { return name_; }
     double lengthSeconds() const { return static_cast<double>(frames_) / kMixRate; }
     std::size_t frames() const { return frames_; }
     int channels() const { return channels_; }
-    const float* data() const { return samples_.data(); }
+    const std::int16_t* data() const { return samples_.data(); }
+    float sample(std::size_t frame, int channel) const {
+        return static_cast<float>(samples_[frame * static_cast<std::size_t>(channels_) + channel]) * kScale;
+    }
 
   private:
-    Clip(std::string name, std::vector<float> samples, int channels);
+    Clip(std::string name, std::vector<std::int16_t> samples, int channels);
 
     std::string name_;
-    std::vector<float> samples_;
+    std::vector<std::int16_t> samples_;
     int channels_;
     std::size_t frames_;
 };

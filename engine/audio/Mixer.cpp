@@ -123,7 +123,7 @@ float Mixer::masterVolume() const {
 
 void Mixer::mixVoice(Voice& v, float* out, int frames) {
     const Clip& clip = *v.source;
-    const float* data = clip.data();
+    const std::int16_t* data = clip.data();
     const std::size_t n = clip.frames();
     const int ch = clip.channels();
     const float target = v.state == State::Stopping ? 0.0f : v.volume * master_;
@@ -144,15 +144,16 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         const auto frac = static_cast<float>(pos - static_cast<double>(i));
         const std::size_t j =
             i + 1 < n ? i + 1 : (v.loop ? 0 : n);  // n: past the end of a one-shot is silence
-        const float* a = data + i * ch;
-        float l0 = a[0], r0 = a[ch - 1];
+        const std::int16_t* a = data + i * ch;
+        const float l0 = a[0], r0 = a[ch - 1];
         float l1 = 0.0f, r1 = 0.0f;
         if (j < n) {
             l1 = data[j * ch];
             r1 = data[j * ch + ch - 1];
         }
-        out[2 * f] += (l0 + (l1 - l0) * frac) * v.gain;
-        out[2 * f + 1] += (r0 + (r1 - r0) * frac) * v.gain;
+        const float g = v.gain * Clip::kScale;
+        out[2 * f] += (l0 + (l1 - l0) * frac) * g;
+        out[2 * f + 1] += (r0 + (r1 - r0) * frac) * g;
         pos += v.pitch;
         if (pos >= length) {
             if (!v.loop) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/Log.h"
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/PostChain.h"
@@ -69,6 +70,10 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::textReady(std::string* error) const {
     return text_->ready(error);
+}
+
+int GlRenderer::compiledWorldPrograms() const {
+    return world_->compiledPrograms();
 }
 
 size_t GlRenderer::cachedTextCount() const {
@@ -221,6 +226,8 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     text_->endFrame();
     clock.mark(times.ui);
 
+    // A program that does not build draws nothing, once said; the rest of the frame goes on.
+    for (const std::string& e : world_->takeBuildErrors()) log::error("a shader does not build here: " + e);
     while (glGetError() != GL_NO_ERROR) ++stats_.glErrors;
     lastOutput_ = output;
     lastWidth_ = w;

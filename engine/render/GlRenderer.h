@@ -40,6 +40,8 @@ class GlRenderer final : public Renderer {
     bool hdrSupported() const { return hdrSupported_; }
     bool textReady(std::string* error) const;
     size_t cachedTextCount() const;
+    // World programs compiled so far: each is built the first time something is drawn with it.
+    int compiledWorldPrograms() const;
 
   private:
     GlRenderer() = default;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 #include "engine/render/CloudNoise.h"
 #include "engine/render/CurvedWorld.h"
@@ -87,17 +88,14 @@ std::unique_ptr<WorldPass::Program> WorldPass::buildProgram(const shaders::Progr
 
 std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
     std::unique_ptr<WorldPass> w(new WorldPass());
+    w->es_ = es;
+    // Programs are compiled when first drawn with: a launch compiles only what its first frame shows.
     for (int k = 0; k < ShaderKindCount; ++k) {
-        const shaders::ProgramSource& src = shaders::worldProgram(static_cast<ShaderKind>(k));
         w->firstVariant_[k] = static_cast<int>(w->programs_.size());
-        for (const std::string& defines : src.variants) {
-            auto p = buildProgram(src, defines, es, error);
-            if (!p) return nullptr;
-            w->programs_.push_back(std::move(p));
-        }
+        w->programs_.resize(w->programs_.size() +
+                            shaders::worldProgram(static_cast<ShaderKind>(k)).variants.size());
     }
-    w->skyBake_ = buildProgram(shaders::skyBakeProgram(), "", es, error);
-    if (!w->skyBake_) return nullptr;
+    // The shadow caster is small: building it now tells at once whether this context runs our shaders.
     const shaders::ProgramSource& caster = shaders::shadowCasterProgram();
     w->shadowCaster_ = GlProgram::build(caster.name, shaders::compose(caster.vertex, es, ""),
                                         shaders::compose(caster.fragment, es, ""), error);
@@ -121,11 +119,38 @@ WorldPass::~WorldPass() {
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
+WorldPass::Program* WorldPass::lazyBuild(std::unique_ptr<Program>& slot, const shaders::ProgramSource& src,
+                                         const std::string& defines) {
+    if (slot) return slot.get();
+    std::string key = std::string(src.name) + "|" + defines;
+    if (failed_.count(key)) return nullptr;
+    std::string error;
+    slot = buildProgram(src, defines, es_, &error);
+    current_ = nullptr;  // building made the new program current
+    lastMaterial_ = nullptr;
+    if (!slot) {
+        failed_.insert(key);
+        buildErrors_.push_back(error);
+    }
+    return slot.get();
+}
+
 WorldPass::Program* WorldPass::programFor(ShaderKind kind) {
     int k = static_cast<int>(kind);
-    int count = static_cast<int>(shaders::worldProgram(kind).variants.size());
-    int variant = frame_.quality >= 1 ? (frame_.shadows ? 2 : 1) : 0;
-    return programs_[firstVariant_[k] + std::min(variant, count - 1)].get();
+    const shaders::ProgramSource& src = shaders::worldProgram(kind);
+    int count = static_cast<int>(src.variants.size());
+    int variant = std::min(frame_.quality >= 1 ? (frame_.shadows ? 2 : 1) : 0, count - 1);
+    return lazyBuild(programs_[firstVariant_[k] + variant], src, src.variants[variant]);
+}
+
+int WorldPass::compiledPrograms() const {
+    return static_cast<int>(
+               std::count_if(programs_.begin(), programs_.end(), [](auto& p) { return p != nullptr; })) +
+           (skyBake_ ? 1 : 0);
+}
+
+std::vector<std::string> WorldPass::takeBuildErrors() {
+    return std::exchange(buildErrors_, {});
 }
 
 void WorldPass::beginFrame(const WorldFrame& frame) {
@@ -250,7 +275,9 @@ void WorldPass::setItemState(const Material& m) {
 
 void WorldPass::drawItem(const DrawItem& item) {
     const Material& m = *item.material;
-    Program& p = *programFor(m.shader());
+    Program* program = programFor(m.shader());
+    if (!program) return;
+    Program& p = *program;
     useProgram(p);
     applyMaterial(p, m);
     setItemState(m);
@@ -332,6 +359,7 @@ std::vector<double> WorldPass::skySignature(const Material& m) const {
 int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
     std::vector<double> sig = skySignature(*sky.material);
     if (skyCube_ && faceSize == skyFaceSize_ && sig == skyBaked_) return 0;
+    if (!lazyBuild(skyBake_, shaders::skyBakeProgram(), "")) return 0;
     skyBaked_ = std::move(sig);
     if (!skyCube_ || faceSize != skyFaceSize_) {
         if (skyCube_) glDeleteTextures(1, &skyCube_);
@@ -383,7 +411,9 @@ int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
 }
 
 int WorldPass::drawSky(const DrawItem& sky) {
-    Program& p = *programFor(ShaderKind::Sky);
+    Program* program = programFor(ShaderKind::Sky);
+    if (!program || !skyCube_) return 0;
+    Program& p = *program;
     useProgram(p);
     applyMaterial(p, *sky.material);
     if (GLint loc = p.gl->uniform("u_SkyTurn"); loc >= 0) {

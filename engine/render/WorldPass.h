@@ -3,6 +3,7 @@
 // see-through items, with each material's parameters.
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ class WorldPass {
     int drawTransparent(std::vector<const DrawItem*>& items);  // sorts back to front
 
     GlTextureCache& textures() { return textures_; }
+    // Compile errors of programs built since the last call (each failing program is tried once).
+    std::vector<std::string> takeBuildErrors();
+    int compiledPrograms() const;  // world programs built so far (the sky's bake included)
 
   private:
     struct Program {
@@ -62,13 +66,18 @@ class WorldPass {
     static std::unique_ptr<Program> buildProgram(const shaders::ProgramSource& src,
                                                  const std::string& defines, bool es, std::string* error);
     std::vector<double> skySignature(const Material& m) const;
-    Program* programFor(ShaderKind kind);
+    Program* programFor(ShaderKind kind);  // null when it does not compile here
+    Program* lazyBuild(std::unique_ptr<Program>& slot, const shaders::ProgramSource& src,
+                       const std::string& defines);
     void useProgram(Program& p);
     void applyMaterial(Program& p, const Material& m);
     void setItemState(const Material& m);
     void drawItem(const DrawItem& item);
 
-    std::vector<std::unique_ptr<Program>> programs_;  // kind-major, then variant
+    bool es_ = false;
+    std::vector<std::unique_ptr<Program>> programs_;  // kind-major, then variant; null until first used
+    std::set<std::string> failed_;
+    std::vector<std::string> buildErrors_;
     std::array<int, ShaderKindCount> firstVariant_{};
     std::unique_ptr<GlProgram> shadowCaster_;
     std::unique_ptr<Program> skyBake_;

@@ -227,8 +227,8 @@ TEST(WavTest, ClipFromAnotherRateKeepsPitchDurationAndSides) {
     EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 1.0);
     std::vector<float> l, r;
     for (std::size_t f = 0; f < clip->frames(); ++f) {
-        l.push_back(clip->data()[2 * f]);
-        r.push_back(clip->data()[2 * f + 1]);
+        l.push_back(clip->sample(f, 0));
+        r.push_back(clip->sample(f, 1));
     }
     EXPECT_NEAR(audio_test::toneHz(l, kMixRate), 441.0, 1.5);
     EXPECT_NEAR(audio_test::rms(l), 0.5 / std::sqrt(2.0),

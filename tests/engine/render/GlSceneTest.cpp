@@ -196,6 +196,32 @@ TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
     EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
 }
 
+// A launch compiles what its frames draw with, not every variant of every program.
+TEST_F(RenderGlScene, ProgramsAreCompiledWhenFirstDrawnWith) {
+    std::string error;
+    auto fresh = GlRenderer::create({}, &error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_EQ(fresh->compiledWorldPrograms(), 0);
+    Material ground(ShaderKind::Lit, Color(0.4f, 0.6f, 0.3f));
+    SceneDrawList scene;
+    scene.add(MeshKind::Box, Mat4::trs({0, -1, 10}, Quat(), {40, 2, 40}), ground);
+    FrameParams f = testFrame();
+    f.quality = 0;
+    fresh->render(f, scene, {});
+    EXPECT_EQ(fresh->compiledWorldPrograms(), 1) << "the lit program at quality 0 only";
+    fresh->render(f, scene, {});
+    EXPECT_EQ(fresh->compiledWorldPrograms(), 1);
+    Material sky(ShaderKind::Sky);
+    scene.add(MeshKind::Quad, Mat4(), sky);
+    fresh->render(f, scene, {});
+    EXPECT_EQ(fresh->compiledWorldPrograms(), 3) << "the sky and its bake join";
+    EXPECT_EQ(fresh->lastFrameStats().glErrors, 0);
+    Image im;
+    ASSERT_TRUE(fresh->readPixels(im, &error)) << error;
+    Rgba8 top = im.pixel(160, 175);
+    EXPECT_GT(top.b, top.r + 40) << "the lazily built sky draws";
+}
+
 // A world resolution below the output's is drawn offscreen and scaled up: the same picture, softer.
 TEST_F(RenderGlScene, TheWorldAtALowerResolutionIsScaledToTheOutput) {
     BasicScene b;
