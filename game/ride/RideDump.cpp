@@ -12,6 +12,7 @@ void fillRideDump(engine::StateDump::Json& dump, engine::World& world) {
     engine::Object* player = world.findWithTag("Player");
     if (!player) return;
     auto& p = *it;
+    p["name"] = player->name();
     if (auto* body = player->getComponent<engine::RigidBody>()) {
         const engine::Vec3 v = body->velocity();
         p["velocity"] = engine::StateDump::Json::array({v.x, v.y, v.z});

@@ -17,16 +17,16 @@ from common import CONTENT, obj, write_json  # noqa: E402
 # pull, weight) and info texts (name, what it is good at).
 RIDERS = [
     ("RiderBike1", 0, [0.6, 0.55, 0.5], ["Red Runner", "Balanced: a bike for every course"]),
-    ("RiderBike2", 60, [0.85, 0.4, 0.3], ["Blue Arrow", "Light and fast: the highest top speed"]),
-    ("RiderBike3", 120, [0.35, 0.95, 0.9], ["Green Bull", "Heavy and strong: climbs anything"]),
-    ("RiderBike4", 200, [0.75, 0.75, 0.6], ["Gold Comet", "Quick and strong: the best all round"]),
+    ("RiderBike2", 50, [0.85, 0.4, 0.3], ["Blue Arrow", "Light and fast: the highest top speed"]),
+    ("RiderBike3", 100, [0.35, 0.95, 0.9], ["Green Bull", "Heavy and strong: climbs anything"]),
+    ("RiderBike4", 250, [0.75, 0.75, 0.6], ["Gold Comet", "Quick and strong: the best all round"]),
 ]
 
 # Store rows: object name (the saved key the level reads), title, what it does, prices per level.
 UPGRADES = [
-    ("EngineUpgrade", "Engine", "+6% motor torque a level", [30, 60, 100, 150], "BuyEngine"),
-    ("TopSpeedUpgrade", "Top speed", "+4% top speed a level", [30, 60, 100, 150], "BuyTopSpeed"),
-    ("GripUpgrade", "Tyres", "+4% grip a level", [20, 40, 70, 110], "BuyGrip"),
+    ("EngineUpgrade", "Engine", "+6% motor torque a level", [10, 20, 40, 80], "BuyEngine"),
+    ("TopSpeedUpgrade", "Top speed", "+4% top speed a level", [10, 20, 40, 80], "BuyTopSpeed"),
+    ("GripUpgrade", "Tyres", "+4% grip a level", [10, 20, 40, 80], "BuyGrip"),
 ]
 
 WHITE = W.PALETTE["text"]
