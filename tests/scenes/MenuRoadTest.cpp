@@ -48,7 +48,16 @@ void expectDump(const json& got, const json& want, size_t i) {
         if (want["menu"].is_null()) {
             EXPECT_TRUE(got["menu"].is_null());
         } else {
-            for (auto& [k, v] : want["menu"].items()) EXPECT_EQ(got["menu"][k], v) << "menu." << k;
+            for (auto& [k, v] : want["menu"].items()) {
+                if (k != "levels") {
+                    EXPECT_EQ(got["menu"][k], v) << "menu." << k;
+                }
+            }
+            // The level buttons named; a build with more levels lists more.
+            if (want["menu"].contains("levels")) {
+                for (auto& [k, v] : want["menu"]["levels"].items())
+                    EXPECT_EQ(got["menu"]["levels"][k], v) << k;
+            }
         }
     }
     const json& texts = got["ui"]["texts"];
@@ -82,6 +91,15 @@ TEST_F(MenuRoad, FromTheSplashThroughALevelAndBackToTheNextLevelOpen) {
     // One dump for each command and one at the end.
     ASSERT_EQ(dumps.size(), expected.size() + 1) << r.err;
     for (size_t i = 0; i < expected.size(); ++i) expectDump(dumps[i], expected[i], i);
+
+    // Back in the Airport list: levels 1 and 2 open, the rest of the build's Airport levels locked.
+    const json build = json::parse(readAll(fs::path(VELKMOTO_SOURCE_DIR) / "content" / "build.json"));
+    const json& levels = dumps[expected.size() - 1]["menu"]["levels"];
+    for (int k = 1; k < 100; ++k) {
+        const std::string scene = "AirportLevel" + std::to_string(k);
+        if (std::find(build["scenes"].begin(), build["scenes"].end(), scene) == build["scenes"].end()) break;
+        EXPECT_EQ(levels.value("AirportLevel_" + std::to_string(k), json()), json(k <= 2)) << scene;
+    }
     for (const char* shot :
          {"splash", "main_menu", "rider_selection", "world_list", "airport_levels", "control_mode", "loading",
           "score_card", "main_menu_again", "airport_levels_after"})
