@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Start-up time: from launching velkmoto in a window to its first drawn frame of the menu scene.
+
+Runs the game under Xvfb (xvfb-run) N times with a fresh save, a script that dumps the state every 4 ms
+of the run, and reads the dumps as they are written: the first one whose scene is "MainMenu" marks the
+first frame drawn in the menu. The time is taken on this side, from just before the launch to the moment
+that line arrives, so it includes loading the program, the window and OpenGL context, the splash and the
+menu scene's load. Prints each run and the median.
+
+    python3 tools/startup_time.py [--game build/velkmoto] [--runs 9]
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def one_run(game, folder):
+    script = os.path.join(folder, "startup.txt")
+    with open(script, "w") as f:
+        for i in range(0, 750):
+            f.write("at %.3f dump\n" % (i * 0.004))
+        f.write("at 3.0 quit\n")
+    save = os.path.join(folder, "save")
+    shutil.rmtree(save, ignore_errors=True)
+    start = time.monotonic()
+    p = subprocess.Popen([game, "--save-dir", save, "--fps", "500", "--script", script, "--dump", "-"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, bufsize=1)
+    found = None
+    for line in p.stdout:
+        if line.startswith("{") and json.loads(line).get("scene") == "MainMenu":
+            found = time.monotonic() - start
+            break
+    p.kill()
+    p.wait()
+    return found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "velkmoto"))
+    ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
+    a = ap.parse_args()
+    if not a.inner and not os.environ.get("DISPLAY"):
+        # Under a fresh X server of its own, 1280 x 720, as a player's desktop would give it.
+        cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable, __file__, "--inner",
+               "--game", a.game, "--runs", str(a.runs)]
+        return subprocess.call(cmd)
+    folder = tempfile.mkdtemp(prefix="velk_startup_")
+    times = []
+    for i in range(a.runs):
+        t = one_run(os.path.abspath(a.game), folder)
+        if t is None:
+            print("run %d: no menu frame seen" % (i + 1))
+            continue
+        times.append(t)
+        print("run %d: %.3f s" % (i + 1, t))
+    shutil.rmtree(folder, ignore_errors=True)
+    if times:
+        print("median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(times), min(times), len(times)))
+    return 0 if times else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
