@@ -50,6 +50,11 @@ bool Runner::setUp(std::string& error, int& status) {
     engine::Application::setHeadless(options_.headless);
     engine::Application::setDeveloper(options_.developer);
     fs::path saveDir = engine::resolveSaveDir(options_.saveDir);
+    if (saveDir.empty()) {
+        error = "no save directory: HOME is not set; pass --save-dir DIR or set VELKMOTO_SAVE_DIR";
+        status = 1;
+        return false;
+    }
     std::string dirError;
     if (!engine::ensureDir(saveDir, &dirError)) {
         error = "cannot use the save directory '" + saveDir.string() + "': " + dirError;
@@ -215,6 +220,15 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
             break;
         case ScriptCommand::PointerUp:
             input->pointerUpAt(c.x, c.y);
+            break;
+        case ScriptCommand::TouchDown:
+            input->touchDown(c.finger, c.x, c.y);
+            break;
+        case ScriptCommand::TouchMove:
+            input->touchMove(c.finger, c.x, c.y);
+            break;
+        case ScriptCommand::TouchUp:
+            input->touchUp(c.finger, c.x, c.y);
             break;
         case ScriptCommand::Click: {
             engine::Vec2 centre;

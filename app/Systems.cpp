@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -85,8 +86,7 @@ void registerUiDump() {
 }
 
 // The window run keeps Screen's facts true: the desktop as the native size, and a resolution asked for by
-// game code becomes the resolution the world is drawn at, scaled to the window; the window's size and full
-// screen stay the player's choice (F11) on a desktop.
+// game code becomes the window's size. Full screen stays the player's choice (F11) on a desktop.
 void watchScreen(engine::Window& window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
@@ -95,8 +95,13 @@ void watchScreen(engine::Window& window) {
         SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr);
         engine::Screen::setNative(mode.w, mode.h, dpi > 0 ? dpi : 96);
     }
-    engine::Screen::setResolutionHandler(
-        [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
+    engine::Window* w = &window;
+    engine::Screen::setResolutionHandler([w](int width, int height, bool) {
+        if (width <= 0 || height <= 0 || w->isFullscreen()) return;
+        SDL_SetWindowSize(w->sdlWindow(), width, height);
+        auto size = w->size();
+        engine::Screen::setSize(size.width, size.height);
+    });
 }
 
 }  // namespace
@@ -104,8 +109,6 @@ void watchScreen(engine::Window& window) {
 bool Systems::create(engine::Engine& engine, const engine::Options& options, const std::string& contentDir,
                      bool wantPicture, std::string& error) {
     p_->headless = options.headless;
-    // A headless run's screen is the size it was given, as a phone's is its panel.
-    if (options.headless) engine::Screen::setNative(options.width, options.height, 96);
     if (!options.headless || wantPicture) {
         engine::WindowOptions wo;
         wo.width = options.width;
@@ -186,6 +189,13 @@ bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::st
     std::string name = scene ? *scene : (sm.buildScenes().empty() ? "" : sm.buildScenes().front());
     if (name.empty()) {
         error = "the build lists no scenes";
+        return false;
+    }
+    const auto& build = sm.buildScenes();
+    if (std::find(build.begin(), build.end(), name) == build.end()) {
+        // Said once, by the caller, with what the player may ask for instead.
+        error = "no scene '" + name + "' in the build; its scenes are:";
+        for (const auto& s : build) error += " " + s;
         return false;
     }
     if (!sm.loadSceneNow(name)) {

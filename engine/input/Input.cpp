@@ -52,13 +52,10 @@ void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int slot = fingerSlot(static_cast<long long>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
-            if (slot < 0) return;
             Event::Type t = e.type == SDL_FINGERDOWN ? Event::PointerDown
                             : e.type == SDL_FINGERUP ? Event::PointerUp
                                                      : Event::PointerMove;
-            queue_.push_back({t, Key::None, fromTouch(e.tfinger.x, e.tfinger.y), slot});
-            if (e.type == SDL_FINGERUP) fingerSlots_[static_cast<std::size_t>(slot)].used = false;
+            queueFinger(t, static_cast<long long>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
             return;
         }
         case SDL_WINDOWEVENT:
@@ -68,6 +65,28 @@ void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) 
         default:
             return;
     }
+}
+
+void Input::queueFinger(Event::Type type, long long fingerId, Vec2 position) {
+    int slot = fingerSlot(fingerId, type == Event::PointerDown);
+    if (slot < 0) return;
+    queue_.push_back({type, Key::None, position, slot});
+    if (type == Event::PointerUp) fingerSlots_[static_cast<std::size_t>(slot)].used = false;
+}
+
+// The script's finger ids live beside the device's, far from any SDL finger id.
+namespace {
+constexpr long long kScriptFinger = -1'000'000;
+}
+
+void Input::touchDown(int finger, float x, float y) {
+    queueFinger(Event::PointerDown, kScriptFinger - finger, {x, y});
+}
+void Input::touchMove(int finger, float x, float y) {
+    queueFinger(Event::PointerMove, kScriptFinger - finger, {x, y});
+}
+void Input::touchUp(int finger, float x, float y) {
+    queueFinger(Event::PointerUp, kScriptFinger - finger, {x, y});
 }
 
 int Input::fingerSlot(long long fingerId, bool assign) {
@@ -153,11 +172,15 @@ bool Input::applyPointer(const Event& e) {
     switch (e.type) {
         case Event::PointerDown:
             if (e.pointer != kMousePointer) touches_.insert(e.pointer);
-            if (pointerHeld_) return true;  // a second finger: counted, but not the primary pointer
+            if (pointerHeld_) {
+                edge(PointerEdge::Down, e);  // a second finger: not the primary pointer, but it presses
+                return true;
+            }
             if (pointerDown_ || pointerUp_) {
                 if (e.pointer != kMousePointer) touches_.erase(e.pointer);
                 return false;
             }
+            edge(PointerEdge::Down, e);
             pointerHeld_ = true;
             pointerDown_ = true;
             pointerId_ = e.pointer;
@@ -167,13 +190,17 @@ bool Input::applyPointer(const Event& e) {
             // Hover moves the mouse pointer; a finger moves it only while it is the primary one.
             if ((pointerHeld_ && e.pointer == pointerId_) || (!pointerHeld_ && e.pointer == kMousePointer))
                 position_ = e.position;
+            edge(PointerEdge::Move, e);
             return true;
         case Event::PointerUp:
             if (!pointerHeld_ || e.pointer != pointerId_) {
-                if (e.pointer != kMousePointer) touches_.erase(e.pointer);
+                if (e.pointer != kMousePointer) {
+                    if (touches_.erase(e.pointer)) edge(PointerEdge::Up, e);
+                }
                 return true;
             }
             if (pointerDown_ || pointerUp_) return false;
+            edge(PointerEdge::Up, e);
             if (e.pointer != kMousePointer) touches_.erase(e.pointer);
             pointerHeld_ = false;
             pointerUp_ = true;
@@ -188,6 +215,7 @@ void Input::beginFrame(float realDt) {
     down_.reset();
     up_.reset();
     pointerDown_ = pointerUp_ = false;
+    edges_.clear();
     previousPosition_ = position_;
 
     std::vector<Event> events = std::move(carried_);

@@ -40,6 +40,10 @@ class Input {
     void pointerDownAt(float x, float y);
     void pointerMoveTo(float x, float y);
     void pointerUpAt(float x, float y);
+    // A finger of the automation script, by its own id (0 and up), as a touch screen reports it.
+    void touchDown(int finger, float x, float y);
+    void touchMove(int finger, float x, float y);
+    void touchUp(int finger, float x, float y);
     // Releases every held key and the pointer (the window lost focus).
     void releaseAll();
 
@@ -75,6 +79,17 @@ class Input {
     // Fingers on the screen, counting a held mouse button as one.
     int touchCount() const;
 
+    // ---- every pointer: the mouse and each finger ----
+    struct PointerEdge {
+        enum Kind : unsigned char { Down, Move, Up };
+        Kind kind;
+        int pointer;  // kMousePointer or a finger slot
+        Vec2 position;
+    };
+    // What every pointer did this frame, in order: presses, movements and releases of each finger, also
+    // of those that are not the primary pointer (two fingers on two on-screen controls).
+    const std::vector<PointerEdge>& pointerEdges() const { return edges_; }
+
     // ---- axes: "Horizontal" (A/D, Left/Right arrows) and "Vertical" (S/W, Down/Up arrows) ----
     float getAxis(std::string_view name) const;
     // -1, 0 or 1 from the keys held now (both directions held give 0).
@@ -105,6 +120,8 @@ class Input {
     bool applyKey(const Event& e);
     bool applyPointer(const Event& e);
     int fingerSlot(long long fingerId, bool assign);
+    void queueFinger(Event::Type type, long long fingerId, Vec2 position);
+    void edge(PointerEdge::Kind kind, const Event& e) { edges_.push_back({kind, e.pointer, e.position}); }
     void updateAxes(float dt);
 
     std::vector<Event> queue_;
@@ -117,6 +134,7 @@ class Input {
     bool pointerDown_ = false, pointerUp_ = false;
     int pointerId_ = kMousePointer;
     std::set<int> touches_;  // finger slots down, as applied
+    std::vector<PointerEdge> edges_;
 
     // SDL finger ids by slot, as fed (ahead of what was applied); slots keep touch ids small and stable.
     struct FingerSlot {

@@ -94,6 +94,18 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 c.kind = ScriptCommand::PointerUp;
             else
                 return fail("expected 'pointer down|move|up X Y'");
+        } else if (verb == "touch") {
+            const char* form = "expected 'touch down|move|up ID X Y' with ID 0 to 9";
+            if (!need(7) || !xy(5) || w[4].size() != 1 || w[4][0] < '0' || w[4][0] > '9') return fail(form);
+            c.finger = w[4][0] - '0';
+            if (w[3] == "down")
+                c.kind = ScriptCommand::TouchDown;
+            else if (w[3] == "move")
+                c.kind = ScriptCommand::TouchMove;
+            else if (w[3] == "up")
+                c.kind = ScriptCommand::TouchUp;
+            else
+                return fail(form);
         } else if (verb == "click") {
             if (!need(4)) return fail("expected 'click NAME'");
             c.kind = ScriptCommand::Click;
@@ -147,6 +159,14 @@ std::string AutomationScript::commandText(const ScriptCommand& c) {
             return at + "pointer move " + fmt(c.x) + " " + fmt(c.y);
         case ScriptCommand::PointerUp:
             return at + "pointer up " + fmt(c.x) + " " + fmt(c.y);
+        case ScriptCommand::TouchDown:
+        case ScriptCommand::TouchMove:
+        case ScriptCommand::TouchUp: {
+            const char* what = c.kind == ScriptCommand::TouchDown   ? "down "
+                               : c.kind == ScriptCommand::TouchMove ? "move "
+                                                                    : "up ";
+            return at + "touch " + what + std::to_string(c.finger) + " " + fmt(c.x) + " " + fmt(c.y);
+        }
         case ScriptCommand::Click:
             return at + "click " + c.arg;
         case ScriptCommand::Ad:

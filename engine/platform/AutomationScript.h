@@ -5,6 +5,7 @@
 //   at T key down|up NAME       T: seconds of real time since the start, never decreasing
 //   at T tap X Y                pointer down and up at (X, Y) pixels, origin bottom left
 //   at T pointer down|move|up X Y
+//   at T touch down|move|up ID X Y  finger ID (0 to 9) of a touch screen: several fingers at once
 //   at T click NAME             pointer down and up at the centre of the active UI rectangle named NAME
 //   at T ad finish|skip|fail    answers the advert being shown
 //   at T dump | screenshot FILE | quit
@@ -15,11 +16,27 @@
 namespace engine {
 
 struct ScriptCommand {
-    enum Kind { KeyDown, KeyUp, Tap, PointerDown, PointerMove, PointerUp, Click, Ad, Dump, Screenshot, Quit };
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        Tap,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Click,
+        Ad,
+        Dump,
+        Screenshot,
+        Quit
+    };
     Kind kind;
     double time = 0;
     std::string arg;  // key name, object name, advert answer or file
     float x = 0, y = 0;
+    int finger = 0;  // touch commands
     int line = 0;
 };
 

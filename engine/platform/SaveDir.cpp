@@ -20,8 +20,9 @@ std::filesystem::path resolveSaveDir(const std::optional<std::string>& flag) {
     // Empty XDG_DATA_HOME means unset, as the XDG base directory rules say.
     if (auto xdg = env("XDG_DATA_HOME")) return std::filesystem::path(*xdg) / "velkmoto";
     if (auto home = env("HOME")) return std::filesystem::path(*home) / ".local" / "share" / "velkmoto";
-    // No home at all (a bare service environment): fall back to the working directory.
-    return std::filesystem::path(".local") / "share" / "velkmoto";
+    // No home at all (a bare service environment): no guess, so saves never land in whatever folder the
+    // game was started from.
+    return {};
 }
 
 bool ensureDir(const std::filesystem::path& dir, std::string* error) {

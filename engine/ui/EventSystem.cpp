@@ -95,79 +95,109 @@ Object* EventSystem::eventTarget(Object* hit) {
     return hit;
 }
 
-PointerEvent EventSystem::event(const Input& in, Vec2 position, Vec2 delta) const {
+EventSystem::Press* EventSystem::pressOf(int pointer) {
+    for (Press& p : presses_)
+        if (p.pointer == pointer) return &p;
+    return nullptr;
+}
+
+Object* EventSystem::pressedBy(int pointer) const {
+    for (const Press& p : presses_)
+        if (p.pointer == pointer) return p.pressed.get();
+    return nullptr;
+}
+
+Object* EventSystem::pressed() const {
+    if (Object* o = pressedBy(primary_)) return o;
+    for (const Press& p : presses_)
+        if (Object* o = p.pressed.get()) return o;
+    return nullptr;
+}
+
+PointerEvent EventSystem::event(const Press& p, Vec2 position, Vec2 delta) const {
     PointerEvent e;
     e.position = position;
     e.delta = delta;
-    e.pressPosition = pressPosition_;
-    e.pressed = pressed_;
-    e.pointerId = in.pointerId();
+    e.pressPosition = p.pressPosition;
+    e.pressed = p.pressed;
+    e.pointerId = p.pointer;
     return e;
 }
 
 void EventSystem::deliverUiEvents(World& world) {
     Input* in = world.service<Input>();
     if (!in) return;
-    // An input frame has at most one pointer edge, but a release is handled before a press all the same.
-    if (pressed_ || in->pointerUp()) drag(*in);
-    if (in->pointerUp()) release(*in);
-    if (in->pointerDown()) {
-        press(*in);
-        drag(*in);  // movement after the press within the same frame
+    primary_ = in->pointerId();
+    // Every pointer's presses, movements and releases in the order they happened.
+    const std::vector<Input::PointerEdge> edges = in->pointerEdges();
+    for (const Input::PointerEdge& e : edges) {
+        switch (e.kind) {
+            case Input::PointerEdge::Down:
+                press(e.pointer, e.position);
+                break;
+            case Input::PointerEdge::Move:
+                drag(e.pointer, e.position);
+                break;
+            case Input::PointerEdge::Up:
+                drag(e.pointer, e.position);
+                release(e.pointer, e.position);
+                break;
+        }
     }
     if (in->getKeyDown(Key::Return)) submit();
 }
 
-void EventSystem::press(const Input& in) {
-    pressPosition_ = lastPosition_ = in.pointerPressPosition();
-    pressed_.reset();
-    Object* target = eventTarget(hitTest(pressPosition_));
+void EventSystem::press(int pointer, Vec2 position) {
+    std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
+    Object* target = eventTarget(hitTest(position));
     if (!accepts(target)) {
         if (!target) selected_.reset();
         return;
     }
     Handle<Object> h(target);
-    pressed_ = h;
+    presses_.push_back({pointer, h, position, position});
     if (UiSelectable* s = selectableOn(*target)) {
         s->setPressed(true);
         selected_ = h;
     } else {
         selected_.reset();
     }
-    PointerEvent e = event(in, pressPosition_, {0, 0});
+    PointerEvent e = event(presses_.back(), position, {0, 0});
     forEachBehaviour(*target, [&](Behaviour& b) { b.onPointerDown(e); });
     if (h) runTrigger(*h, &UiEventTrigger::pointerDown);
     if (h && accepts(h.get()))
         if (auto* slider = h->getComponent<UiSlider>(); slider && slider->enabled())
-            slider->setValue(slider->valueAt(pressPosition_));
+            slider->setValue(slider->valueAt(position));
 }
 
-void EventSystem::drag(const Input& in) {
-    Object* target = pressed_.get();
+void EventSystem::drag(int pointer, Vec2 pos) {
+    Press* p = pressOf(pointer);
+    if (!p) return;
+    Object* target = p->pressed.get();
     if (!target) return;
-    Vec2 pos = in.pointerHeld() ? in.pointerPosition() : in.pointerReleasePosition();
-    if (pos == lastPosition_) return;
-    Vec2 delta = pos - lastPosition_;
-    lastPosition_ = pos;
+    if (pos == p->lastPosition) return;
+    Vec2 delta = pos - p->lastPosition;
+    p->lastPosition = pos;
     if (!accepts(target)) return;
     Handle<Object> h(target);
-    PointerEvent e = event(in, pos, delta);
+    PointerEvent e = event(*p, pos, delta);
     forEachBehaviour(*target, [&](Behaviour& b) { b.onDrag(e); });
     if (h && accepts(h.get()))
         if (auto* slider = h->getComponent<UiSlider>(); slider && slider->enabled())
             slider->setValue(slider->valueAt(pos));
 }
 
-void EventSystem::release(const Input& in) {
-    Handle<Object> h = pressed_;
-    pressed_.reset();
+void EventSystem::release(int pointer, Vec2 pos) {
+    Press* p = pressOf(pointer);
+    if (!p) return;
+    const Press done = *p;
+    std::erase_if(presses_, [&](const Press& q) { return q.pointer == pointer; });
+    Handle<Object> h = done.pressed;
     Object* target = h.get();
     if (!target) return;
     if (auto* s = target->getComponent<UiSelectable>()) s->setPressed(false);
     if (!accepts(target)) return;
-    Vec2 pos = in.pointerReleasePosition();
-    PointerEvent e = event(in, pos, pos - lastPosition_);
-    e.pressed = h;
+    PointerEvent e = event(done, pos, pos - done.lastPosition);
     forEachBehaviour(*target, [&](Behaviour& b) { b.onPointerUp(e); });
     if (!h) return;
     runTrigger(*h, &UiEventTrigger::pointerUp);

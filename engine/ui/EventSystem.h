@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec.h"
@@ -12,6 +14,7 @@ class World;
 
 // Delivers the pointer and the submit key to UI widgets, after the frame hooks.
 //
+// Each pointer (the mouse, every finger) presses on its own: two fingers hold two controls at once.
 // A press goes to the top-most pointer target under the pointer (an image or text with raycastTarget, a
 // button, a slider; see UiDrawOrder for what is on top), or rather to its event target: the nearest object
 // from the hit one upward that has a button, slider or event trigger, else the hit object itself. That
@@ -36,22 +39,31 @@ class EventSystem : public FrameSystem {
     Object* hitTest(Vec2 screenPoint) const;
     static Object* eventTarget(Object* hit);
 
-    Object* pressed() const { return pressed_.get(); }
+    // What the primary pointer (or, without one, any pointer) holds pressed.
+    Object* pressed() const;
+    // What the given pointer holds pressed.
+    Object* pressedBy(int pointer) const;
     Object* selected() const { return selected_.get(); }
     void setSelected(Object* object) { selected_ = Handle<Object>(object); }
 
   private:
-    PointerEvent event(const Input& in, Vec2 position, Vec2 delta) const;
-    void press(const Input& in);
-    void drag(const Input& in);
-    void release(const Input& in);
+    // One press per pointer: each finger works its own widget.
+    struct Press {
+        int pointer;
+        Handle<Object> pressed;
+        Vec2 pressPosition, lastPosition;
+    };
+    Press* pressOf(int pointer);
+    PointerEvent event(const Press& p, Vec2 position, Vec2 delta) const;
+    void press(int pointer, Vec2 position);
+    void drag(int pointer, Vec2 position);
+    void release(int pointer, Vec2 position);
     void submit();
 
     World& world_;
-    Handle<Object> pressed_;
+    std::vector<Press> presses_;
+    int primary_ = -1;
     Handle<Object> selected_;
-    Vec2 pressPosition_;
-    Vec2 lastPosition_;
 };
 
 }  // namespace engine

@@ -41,7 +41,12 @@ void CameraController::OnPlayerRespawn(const Sender&, const EventArgs&) {
     followPlayer = followplayerState::Follow;
 }
 
+void CameraController::onLateUpdate() {
+    if (onItsOwn_ && updatedInFrame_ != static_cast<long long>(time().frameCount)) UpdateCam();
+}
+
 void CameraController::UpdateCam() {
+    updatedInFrame_ = static_cast<long long>(time().frameCount);
     engine::Transform* t = target.get();
     if (!t) return;
     engine::Transform& self = transform();

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the camera beside the bike at a fixed offset, follows its height smoothly, widens the view as it
 // climbs, turns with the throttle, and stops following below a height so the player watches a fall.
-// The bike drives it: UpdateCam runs from the bike's frame step.
+// The bike drives it: UpdateCam runs from the bike's frame step. Once the bike's controller is off (the run
+// is over or finished) the camera runs it itself after the frame hooks, so it keeps the bike in view.
 #include "engine/core/Handle.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vec.h"
@@ -29,9 +30,16 @@ class CameraController : public Velk {
     void onEnable() override;
     void onDisable() override;
     void onStart() override;
+    void onLateUpdate() override;
 
     void UpdateCam();
     void OnPlayerRespawn(const Sender& sender, const EventArgs& args);
+    // Whether the camera updates itself in frames in which nothing else ran UpdateCam.
+    void followOnItsOwn(bool on) { onItsOwn_ = on; }
+
+  private:
+    long long updatedInFrame_ = -1;
+    bool onItsOwn_ = false;
 };
 
 }  // namespace game

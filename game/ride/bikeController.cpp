@@ -27,6 +27,7 @@ void bikeController::onCreate() {
 
 void bikeController::onEnable() {
     Velk::onEnable();
+    if (CameraController* cam = camScript.get()) cam->followOnItsOwn(false);
     subscribe(VelkEvents::OnGameStart, &bikeController::OnGameStart);
     subscribe(VelkEvents::OnPlayerRespawn, &bikeController::OnPlayerRespawn);
     subscribe(VelkEvents::OnGameComplete, &bikeController::OnGameComplete);
@@ -35,6 +36,8 @@ void bikeController::onEnable() {
 
 void bikeController::onDisable() {
     Velk::onDisable();
+    // Nothing drives the camera from here on: it follows the bike (or where it lies) by itself.
+    if (CameraController* cam = camScript.get()) cam->followOnItsOwn(true);
     // The wheels keep the last torque they were given: a switched-off bike must not drive itself on.
     for (int i = 0; i < 2; ++i)
         if (engine::WheelCollider* w = wheel(i)) w->motorTorque = 0;

@@ -87,6 +87,23 @@ TEST_F(AppRunner, BadInputEndsTheRunWithAClearMessageAndStatus) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // An unknown scene is said once, with the build's scenes to choose from.
+    RunResult unknown = velkmoto("--headless --frames 5 --scene NoSuchScene");
+    const auto first = unknown.err.find("no scene 'NoSuchScene'");
+    ASSERT_NE(first, std::string::npos) << unknown.err;
+    EXPECT_EQ(unknown.err.find("no scene 'NoSuchScene'", first + 1), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("AirportLevel1"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Sandbox"), std::string::npos) << unknown.err;
+    // Without a home there is nowhere to keep the saves: a clear error, not a folder in the working
+    // directory.
+    RunResult homeless =
+        velkmoto("--headless --frames 2",
+                 "cd '" + dir.string() + "' && env -u HOME -u XDG_DATA_HOME -u VELKMOTO_SAVE_DIR",
+                 /*saveDir=*/false);
+    EXPECT_EQ(homeless.status, 1);
+    EXPECT_NE(homeless.err.find("no save directory"), std::string::npos) << homeless.err;
+    EXPECT_FALSE(fs::exists(dir / ".local")) << "nothing written where the game was started";
+
     RunResult help = velkmoto("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: velkmoto"), std::string::npos);

@@ -52,10 +52,12 @@ class VelkmotoRun : public testing::Test {
         return p;
     }
     // `prefix` goes before the binary: environment settings or a wrapper such as xvfb-run.
-    RunResult velkmoto(const std::string& args, const std::string& prefix = "") {
+    // `saveDir` false leaves out --save-dir, so the game looks for its save folder itself.
+    RunResult velkmoto(const std::string& args, const std::string& prefix = "", bool saveDir = true) {
         fs::path errFile = dir / "stderr.txt";
         std::string cmd = prefix + " " + std::string(VELKMOTO_BINARY_DIR) + "/velkmoto " + args +
-                          " --save-dir '" + (dir / "save").string() + "' 2>'" + errFile.string() + "'";
+                          (saveDir ? " --save-dir '" + (dir / "save").string() + "'" : std::string()) +
+                          " 2>'" + errFile.string() + "'";
         RunResult r;
         FILE* p = popen(cmd.c_str(), "r");
         if (!p) return r;

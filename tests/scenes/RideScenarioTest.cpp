@@ -220,6 +220,9 @@ TEST_P(RideScenarioTest, ACheckpointAndTheFinishPassedWhileCrashedStillCount) {
     ASSERT_TRUE(until([&] { return body()->velocity() == Vec3{}; }, 1.5));
     EXPECT_NEAR(now() - doneAt, 1, kFrame + 1e-6);
     EXPECT_GT(bikeTransform().position().x, finishedAt.x + 1) << "it rolled on past the finish";
+    EXPECT_NEAR(camera()->transform().position().x,
+                engine::RigidBody::drawnPosition(*bike()->camTarget).x + camera()->offset.x, 1e-3)
+        << "the camera kept the finished bike in view";
 
     // The respawn the crash scheduled does not pull the finished bike back to the checkpoint.
     seconds(hitAt + 2.5 - now());
@@ -256,6 +259,10 @@ TEST_P(RideScenarioTest, FiveRespawnsThenGameOverAtTheNextPhysicsStep) {
     press(Key::UpArrow);
     seconds(2);
     EXPECT_NEAR(bikeTransform().position().x, stoppedAt, 0.05);
+    // The last respawn moved the bike back just before the run ended: the camera went with it.
+    EXPECT_NEAR(camera()->transform().position().x,
+                engine::RigidBody::drawnPosition(*bike()->camTarget).x + camera()->offset.x, 1e-3)
+        << "the camera keeps the bike in view after the run ends";
     EXPECT_EQ(record.count("OnGameEnd"), 1);
     EXPECT_EQ(record.count("GameOver"), 1);
     EXPECT_EQ(wheel(0)->motorTorque, 0);

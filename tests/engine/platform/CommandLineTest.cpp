@@ -55,6 +55,8 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
         "at 0.5 pointer down 1 2\n"
         "at 0.6 pointer move 3.5 4\n"
         "at 0.7 pointer up 3.5 4\n"
+        "at 0.8 touch down 1 600 50\n"
+        "at 0.9 touch up 1 610 50\n"
         "at 1 click PlayButton\n"
         "at 1 ad finish\n"
         "at 2 dump\n"
@@ -64,15 +66,19 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     AutomationScript s;
     std::string err;
     ASSERT_TRUE(AutomationScript::parse(text, s, err)) << err;
-    ASSERT_EQ(s.commands.size(), 11u);
+    ASSERT_EQ(s.commands.size(), 13u);
     EXPECT_EQ(*s.seed, 42u);
     EXPECT_EQ(s.commands[0].kind, ScriptCommand::KeyDown);
     EXPECT_EQ(s.commands[0].arg, "RightArrow");
     EXPECT_EQ(s.commands[3].kind, ScriptCommand::PointerMove);
     EXPECT_FLOAT_EQ(s.commands[3].x, 3.5f);
-    EXPECT_EQ(s.commands[5].arg, "PlayButton");
-    EXPECT_EQ(s.commands[10].kind, ScriptCommand::Quit);
-    EXPECT_EQ(s.commands[10].line, 13);
+    EXPECT_EQ(s.commands[5].kind, ScriptCommand::TouchDown);
+    EXPECT_EQ(s.commands[5].finger, 1);
+    EXPECT_FLOAT_EQ(s.commands[6].x, 610);
+    EXPECT_EQ(s.commands[6].kind, ScriptCommand::TouchUp);
+    EXPECT_EQ(s.commands[7].arg, "PlayButton");
+    EXPECT_EQ(s.commands[12].kind, ScriptCommand::Quit);
+    EXPECT_EQ(s.commands[12].line, 15);
 
     AutomationScript again;
     ASSERT_TRUE(AutomationScript::parse(s.write(), again, err)) << err;
@@ -90,6 +96,8 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"at 1 key press A\n", "script:1: expected 'key down NAME' or 'key up NAME'"},
         {"at 1 tap 10\n", "script:1: expected 'tap X Y'"},
         {"at 1 pointer drag 1 2\n", "script:1: expected 'pointer down|move|up X Y'"},
+        {"at 1 touch down 12 1 2\n", "script:1: expected 'touch down|move|up ID X Y' with ID 0 to 9"},
+        {"at 1 touch hold 1 1 2\n", "script:1: expected 'touch down|move|up ID X Y' with ID 0 to 9"},
         {"press A\n", "script:1: expected 'at T ...', got 'press'"},
         {"at 1 quit now\n", "script:1: 'quit' takes nothing"},
         {"seed -1\n", "script:1: bad number '-1'"},

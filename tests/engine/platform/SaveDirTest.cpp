@@ -52,6 +52,8 @@ TEST(SaveDirTest, PrecedenceOfFlagAndEnvironment) {
         {std::nullopt, nullptr, "", "/home/u", "/home/u/.local/share/velkmoto"},
         {std::nullopt, nullptr, nullptr, "/home/u", "/home/u/.local/share/velkmoto"},
         {std::string("rel/dir"), nullptr, nullptr, "/home/u", "rel/dir"},
+        {std::nullopt, nullptr, nullptr, nullptr, ""},  // nowhere to keep saves: no guess
+        {std::nullopt, "", "", "", ""},
     };
     for (const auto& c : cases) {
         EnvGuard env({{"VELKMOTO_SAVE_DIR", c.saveDir}, {"XDG_DATA_HOME", c.xdg}, {"HOME", c.home}});

@@ -265,3 +265,28 @@ TEST_F(UiEvents, BehaviourDestroyingItsObjectOnPointerDownEndsThePress) {
     release(50, 50);
     EXPECT_EQ(log, (Strings{"Bomb:down@50,50"}));
 }
+
+// Two fingers hold two controls at once: each press, drag and release goes to its own finger's widget.
+TEST_F(UiEvents, EachFingerPressesAndReleasesItsOwnWidget) {
+    button("Throttle", nullptr, 0, 0, 100, 100);
+    button("LeanBack", nullptr, 200, 0, 100, 100);
+    input().touchDown(0, 50, 50);
+    frame();
+    input().touchDown(1, 250, 50);
+    frame();
+    EXPECT_EQ(events.pressedBy(0), world().find("Throttle"));
+    EXPECT_EQ(events.pressedBy(1), world().find("LeanBack"));
+    EXPECT_TRUE(world().find("Throttle")->getComponent<UiButton>()->isPressed());
+    EXPECT_TRUE(world().find("LeanBack")->getComponent<UiButton>()->isPressed());
+    input().touchMove(1, 260, 40);
+    frame();
+    input().touchUp(0, 50, 50);
+    frame();
+    EXPECT_EQ(events.pressedBy(0), nullptr);
+    EXPECT_EQ(events.pressedBy(1), world().find("LeanBack")) << "the second finger still holds its control";
+    input().touchUp(1, 260, 40);
+    frame();
+    EXPECT_EQ(log, (Strings{"Throttle:down@50,50", "LeanBack:down@250,50", "LeanBack:drag",
+                            "Throttle:up@50,50", "Throttle:click", "LeanBack:up@260,40", "LeanBack:click"}));
+    EXPECT_EQ(events.pressed(), nullptr);
+}

@@ -90,6 +90,18 @@ TEST_F(DeviceFpsCounter, EveryHalfSecondOfRealTimeShowsTwiceTheFramesCounted) {
     }
 }
 
+// The rate is frames per second of real time: paused or in slow motion the game's clock runs slow or stands
+// still, and the count must not follow it.
+TEST_F(DeviceFpsCounter, ThePeriodIsRealTimeWhateverTheTimeScale) {
+    for (float scale : {0.0f, 0.25f}) {
+        engine.world().time().timeScale = scale;
+        auto* counter = addCounter();
+        engine.run(60, 1.0 / 30);  // two real seconds at 30 frames a second
+        EXPECT_NEAR(counter->currentFps(), 30, 2) << "time scale " << scale;
+    }
+    engine.world().time().timeScale = 1;
+}
+
 TEST_F(DeviceFpsCounter, BuildsOfNineScenesOrMoreHideIt) {
     for (int scenes : {8, 9, 10}) {
         auto dir = buildOf(scenes);
