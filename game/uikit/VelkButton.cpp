@@ -64,7 +64,11 @@ void VelkButton::onPointerDown(const engine::PointerEvent&) {
 }
 
 void VelkButton::onPointerUp(const engine::PointerEvent&) {
-    if (object()->activeInHierarchy()) raiseIfHeard(buttonUp, Sender(name()));
+    if (!object()->activeInHierarchy()) return;
+    engine::Handle<VelkButton> self(this);
+    releasing_ = true;
+    raiseIfHeard(buttonUp, Sender(name()));
+    if (self) releasing_ = false;
 }
 
 void VelkButton::onSubmit() {
@@ -73,8 +77,13 @@ void VelkButton::onSubmit() {
 }
 
 void VelkButton::onButtonDown(const Sender& sender, const EventArgs&) {
-    if (!object()->activeInHierarchy()) return;
+    // The released button itself still acts when a listener ahead of it in the same release closed its
+    // panel (the pause panel's "Resume"); any other button must be active to be reached by name.
+    if (!object()->activeInHierarchy() && !releasing_) return;
     if (sender.text().find(name()) == std::string::npos) return;
+    // At once when there is no delay: a button whose release closes its own panel (a listener of the same
+    // release switching it off) would otherwise lose its pending action, click and all.
+    if (DelayInAction <= 0) return ButtonAction();
     engine::Handle<VelkButton> self(this);
     schedule(
         [self] {

@@ -44,6 +44,8 @@ class VelkButton : public Velk, public VelkButtonEvents {
   private:
     // False when the action could not be done (a missing target, a bad number): no buzz then.
     bool perform();
+
+    bool releasing_ = false;  // this button's own release is being raised
 };
 
 }  // namespace game

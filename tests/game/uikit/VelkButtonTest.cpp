@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "game/uikit/VelkButton.h"
 #include "tests/game/uikit/UiKitFixture.h"
@@ -199,6 +200,29 @@ TEST_F(VelkButtons, WithoutVibrateNoClickNorBuzzAndADelayWaitsForTheGameClock) {
     world().time().timeScale = 1;
     frames(40);
     EXPECT_TRUE(heardEvent("playSound "));
+}
+
+// Closes the panel holding the button it hears, as the HUD's pause panel does with "Resume".
+class PanelCloser : public game::Velk {
+  public:
+    engine::Object* panel = nullptr;
+    void OnButtonClick(const game::Sender& s, const game::EventArgs&) override {
+        if (s.text() == "Resume") panel->setActive(false);
+    }
+};
+VELK_REFLECT(PanelCloser, game::Velk) {}
+
+TEST_F(VelkButtons, AButtonWhoseReleaseClosesItsOwnPanelStillActsAndClicks) {
+    engine::Object* panel = world().createObject("PausePanel", canvas);
+    world().createObject("Closer")->addComponent<PanelCloser>()->panel = panel;  // hears the release first
+    auto* resume = button("Resume", ButtonType::Gameresumed);
+    resume->object()->transform().setParent(&panel->transform(), false);
+    resume->object()->getComponent<engine::UiRect>()->anchoredPosition = {100, 100};
+    world().time().timeScale = 0;
+    tap(150, 140);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(heardEvent("PlaySingleShotSound Click"));
+    EXPECT_EQ(world().time().timeScale, 1);
 }
 
 }  // namespace
