@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test. --sanitize builds the tests under ASan and UBSan in build-sanitize/.
+# --clang builds with clang (in build-clang/ or build-sanitize-clang/); --fuzz (with clang) also builds the
+# fuzz targets and runs each for a minute as a test.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -7,12 +9,19 @@ velk_install_deps
 
 build=build
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+clang=false
 for a in "$@"; do
   case "$a" in
-    --sanitize) build=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DVELKMOTO_SANITIZE=ON) ;;
-    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+    --sanitize) build=build-sanitize; flags+=(-DCMAKE_BUILD_TYPE=Debug -DVELKMOTO_SANITIZE=ON) ;;
+    --clang) clang=true ;;
+    --fuzz) clang=true; flags+=(-DVELKMOTO_FUZZ=ON) ;;
+    *) echo "usage: ./test.sh [--sanitize] [--clang] [--fuzz]" >&2; exit 2 ;;
   esac
 done
+if $clang; then
+  build=$build-clang
+  export CC=clang CXX=clang++
+fi
 [ "${CI:-}" = "true" ] && flags+=(-DVELKMOTO_WERROR=ON)
 jobs=$(nproc)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null

@@ -7,6 +7,7 @@ VELK_PACKAGES=(
   libbullet-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox glslang-tools clang-format
+  clang libclang-rt-14-dev
 )
 
 velk_install_deps() {

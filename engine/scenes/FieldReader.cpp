@@ -135,7 +135,7 @@ FieldValueDesc readRecord(const json& v, const FieldType& type) {
         const FieldInfo* fi = rec->field(k);
         if (!fi) throw FieldReader::Error{"." + k, "unknown field of " + rec->name};
         try {
-            d.fields.emplace_back(k, FieldReader::read(e, fi->type));
+            d.fields.push_back({k, FieldReader::read(e, fi->type)});
         } catch (FieldReader::Error& err) {
             err.path = "." + k + err.path;
             throw;
@@ -177,7 +177,7 @@ FieldValueDesc readAny(const json& v) {
     d.kind = FieldValueDesc::Kind::Record;
     for (auto& [k, e] : v.items()) {
         try {
-            d.fields.emplace_back(k, readAny(e));
+            d.fields.push_back({k, readAny(e)});
         } catch (FieldReader::Error& err) {
             err.path = "." + k + err.path;
             throw;

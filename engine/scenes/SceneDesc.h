@@ -15,6 +15,7 @@ namespace engine {
 struct TypeInfo;
 struct FieldInfo;
 struct SceneNode;
+struct NamedFieldValue;
 
 // One field value. Plain values are ready to set; references and assets are resolved before building.
 struct FieldValueDesc {
@@ -26,12 +27,18 @@ struct FieldValueDesc {
     bool transform = false;               // ComponentRef: the object's transform
     std::string assetType;                // Asset
     std::string assetName;
-    std::vector<FieldValueDesc> items;                           // List
-    std::vector<std::pair<std::string, FieldValueDesc>> fields;  // Record
+    std::vector<FieldValueDesc> items;    // List
+    std::vector<NamedFieldValue> fields;  // Record
 
     // Filled in when the description is prepared for building.
     SceneNode* target = nullptr;
     std::shared_ptr<Asset> asset;
+};
+
+// A record's field; a pair would need FieldValueDesc complete where it is still being defined.
+struct NamedFieldValue {
+    std::string name;
+    FieldValueDesc value;
 };
 
 struct FieldDesc {
