@@ -1,6 +1,7 @@
 #include "game/ride/bikeController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -60,7 +61,28 @@ void bikeController::onUpdate() {
     if (CameraController* cam = camScript.get()) cam->UpdateCam();
 }
 
+bool bikeController::recoverNonFiniteBody() {
+    engine::RigidBody* body = bikeRigidBody.get();
+    if (!body) return false;
+    const auto finite = [](const engine::Vec3& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    const engine::Quat q = body->rotation();
+    if (finite(body->position()) && finite(body->velocity()) && finite(body->angularVelocity()) &&
+        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))
+        return false;
+    engine::log::error(
+        "bikeController: the bike's physics state is not finite; putting it back at its checkpoint");
+    for (engine::RigidBody* b : object()->getComponentsInChildren<engine::RigidBody>()) {
+        b->setVelocity({});
+        b->setAngularVelocity({});
+    }
+    RespawnAtCheckPoint();
+    return true;
+}
+
 void bikeController::onFixedUpdate() {
+    if (recoverNonFiniteBody()) return;
     if (RetryCountLeft >= TotalRetryCount) {
         playerState = PlayerStates::GameOver;
         gameOver();

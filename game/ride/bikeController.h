@@ -83,6 +83,9 @@ class bikeController : public Velk {
     void RespawnAtCheckPoint();
     // Stops the body and holds both wheels with the brakes: after a respawn and at the end of a ride.
     void holdStill();
+    // A body whose state turned non-finite (a solver blow-up) is logged and the bike put back at its
+    // checkpoint; true when that happened.
+    bool recoverNonFiniteBody();
     void ReStartLevel() {}
 
     // The arcade forces (downforce, stuck push, counter-force and the fall's throw) are tuned for a bike of

@@ -126,6 +126,22 @@ TEST_F(RideContacts, AFallStopsTheCameraThrowsTheBikeUpAndLeavesTheRagdollWhereI
     EXPECT_NEAR(camera->transform().position().x, 0, 1e-2) << "following again from the checkpoint";
 }
 
+TEST_F(RideContacts, ANonFiniteBodyIsLoggedAndPutBackAtTheCheckpoint) {
+    input->OnUpwardKeyPress();
+    steps(25);
+    ASSERT_TRUE(bike->CurrentCheckPoint.get());
+    const Vec3 checkpoint = bike->CurrentCheckPoint.get()->position();
+    ASSERT_GT(Vec3::distance(bikeObj->transform().position(), checkpoint), 0.1f);
+    log::Capture logs;
+    body->setVelocity({std::nanf(""), 0, 0});
+    steps(3);
+    EXPECT_EQ(logs.count("physics state is not finite"), 1);
+    const Vec3 at = bikeObj->transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) << at.x << " " << at.y;
+    EXPECT_LT(Vec3::distance(at, checkpoint), 0.1f);
+    EXPECT_EQ(bike->playerState, PlayerStates::Alive);
+}
+
 TEST_F(RideContacts, ASecondAccidentWhileDisarmedSchedulesNothing) {
     Object* zone = trigger("FallZone", {40, -5, 0}, {10, 2, 4});
     zone->setTag("FallDownCollider");
