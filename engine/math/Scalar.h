@@ -15,6 +15,13 @@ constexpr float clamp(float v, float lo, float hi) {
 constexpr int clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
+// a + b held at the ends of int's range: a stored counter at its maximum stays there.
+constexpr int saturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > 2147483647LL    ? 2147483647
+           : sum < -2147483648LL ? static_cast<int>(-2147483648LL)
+                                 : static_cast<int>(sum);
+}
 constexpr float clamp01(float v) {
     return clamp(v, 0.0f, 1.0f);
 }

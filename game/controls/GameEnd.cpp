@@ -77,7 +77,8 @@ void GameEnd::onUpdate() {
         case scorecardstates::show_buttons: {
             auto& p = engine::prefs();
             p.setInt(PrefKeys::TotalCurrency,
-                     p.getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency) + EarnedCurrency);
+                     engine::mathf::saturatingAdd(
+                         p.getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency), EarnedCurrency));
             if (isAchivedNewBest) setActive(newSticker, true);
             setActive(buttonGroup, true);
             VelkEvents::showAdd.raise();

@@ -3,6 +3,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Scalar.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -73,7 +74,8 @@ void Tutorial::sayDesktopHint(engine::Object& container) {
 void Tutorial::Check() {
     auto& p = engine::prefs();
     p.setInt(PrefKeys::AlreadyShownCount,
-             p.getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount) + 1);
+             engine::mathf::saturatingAdd(
+                 p.getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount), 1));
 }
 
 VELK_REFLECT(Tutorial, Velk) {

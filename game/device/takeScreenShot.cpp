@@ -4,6 +4,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Scalar.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
@@ -69,7 +70,7 @@ std::string takeScreenShot::save(std::string_view kind, int scale) {
         safeFileName(productName_ + std::string(kind) + resolution + "-" + std::to_string(number) + ".png");
     const std::string path = (dir / name).string();
     shots->requestScreenshot(path, scale);
-    store.setInt(PrefKeys::ScreenshotNumber, number + 1);
+    store.setInt(PrefKeys::ScreenshotNumber, engine::mathf::saturatingAdd(number, 1));
     return path;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
@@ -144,4 +146,11 @@ TEST_F(ControlsTutorial, OnADesktopReturnAndSpaceCountAsTapsAndTheHintSaysSo) {
         }
         EXPECT_EQ(starts.starts, c.startsAfterTwoPresses) << keyName(c.key) << " desktop " << c.desktop;
     }
+}
+
+TEST_F(ControlsTutorial, ACountAtTheTopOfTheRangeStaysThere) {
+    prefs().setInt(game::PrefKeys::AlreadyShownCount, INT_MAX);
+    load();
+    EXPECT_FALSE(container->activeSelf());
+    EXPECT_EQ(shownCount(), INT_MAX);
 }
