@@ -25,10 +25,22 @@ void JoystickController::onEnable() {
 
 void JoystickController::onStart() {
     if (auto* rect = object()->getComponent<engine::UiRect>()) {
+        restAnchored_ = rect->anchoredPosition;
         engine::Vec2 p = rect->pivotScreenPosition();
         m_StartPos = {p.x, p.y, 0};
     } else {
         m_StartPos = object()->transform().position();
+    }
+}
+
+void JoystickController::findRest() {
+    // The panel holding the knob may have slid since the first frame: the rest is where the knob rests now.
+    if (auto* rect = object()->getComponent<engine::UiRect>()) {
+        const engine::Vec2 knob = rect->anchoredPosition;
+        rect->anchoredPosition = restAnchored_;
+        const engine::Vec2 p = rect->pivotScreenPosition();
+        rect->anchoredPosition = knob;
+        m_StartPos = {p.x, p.y, 0};
     }
 }
 
@@ -40,6 +52,7 @@ void JoystickController::placeKnob(engine::Vec3 position) {
 }
 
 void JoystickController::onDrag(const engine::PointerEvent& e) {
+    findRest();
     const float range = static_cast<float>(MovementRange);
     float dx = 0, dy = 0;
     if (m_UseX) dx = std::clamp(std::trunc(e.position.x - m_StartPos.x), -range, range);
@@ -50,6 +63,7 @@ void JoystickController::onDrag(const engine::PointerEvent& e) {
 }
 
 void JoystickController::onPointerUp(const engine::PointerEvent&) {
+    findRest();
     placeKnob(m_StartPos);
     UpdateVirtualAxes(m_StartPos);
 }

@@ -30,7 +30,9 @@ class JoystickController : public engine::Behaviour {
 
   private:
     void placeKnob(engine::Vec3 position);
+    void findRest();
     engine::Vec3 m_StartPos;
+    engine::Vec2 restAnchored_{0, 0};
     bool m_UseX = true;
     bool m_UseY = true;
 };

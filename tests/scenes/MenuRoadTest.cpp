@@ -158,3 +158,23 @@ TEST_F(MenuRoad, TheBackKeyOnTheSplashQuits) {
     EXPECT_EQ(d[0]["scene"], "Splash");
     EXPECT_LT(d[0]["frame"].get<int>(), 5);
 }
+
+TEST_F(MenuRoad, TheExitDialogsYesEndsTheRunWithTheSaveClosed) {
+    RunResult r = run(script("exit.txt",
+                             "at 0.5 click Play\n"
+                             "at 1.0 click PlayerSelectionBack\n"
+                             "at 1.5 click Exit\n"
+                             "at 2.0 screenshot exit.png\n"
+                             "at 2.0 click Yes\n"
+                             "at 9 quit\n"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 1u) << "the run ends at Yes, long before its quit";
+    EXPECT_LT(d[0]["time"].get<double>(), 2.1);
+    EXPECT_EQ(d[0]["menu"]["current"], "Exit");
+    // Closed cleanly: the write-ahead log was folded into the file, and the file holds the run's writes.
+    const fs::path wal = dir / "save" / "prefs.db-wal";
+    EXPECT_TRUE(!fs::exists(wal) || fs::file_size(wal) == 0);
+    auto store = engine::Prefs::open(dir / "save");
+    EXPECT_EQ(store->getInt("Player_Pucharse_status_of_0", -1), 1);
+}

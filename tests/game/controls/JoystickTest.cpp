@@ -75,6 +75,28 @@ TEST_F(Joystick, TheKnobFollowsADragInWholePixelsWithinItsSquareAndReturnsOnRele
     }
 }
 
+TEST_F(Joystick, AKnobOnAPanelThatSlidKeepsItsRestWhereThePanelIsNow) {
+    engine::Screen::setSize(1280, 720);
+    auto* canvas = world().createObject("Canvas");
+    canvas->addComponent<engine::Canvas>();
+    auto* panelObj = world().createObject("Panel", canvas);
+    auto* panelRect = panelObj->addComponent<engine::UiRect>();
+    panelRect->sizeDelta = {400, 400};
+    auto* knob = world().createObject("Knob", panelObj);
+    knob->addComponent<engine::UiRect>()->anchoredPosition = {-50, 0};
+    auto* j = knob->addComponent<JoystickController>();
+    frame();
+    const engine::Vec2 firstRest = knobAt(j);
+    panelRect->anchoredPosition.x += 300;  // the panel slides in after the knob's first frame
+    engine::PointerEvent e;
+    e.position = {firstRest.x + 300 + 50, firstRest.y};
+    j->onDrag(e);
+    EXPECT_NEAR(knobAt(j).x, firstRest.x + 350, 1e-3);
+    EXPECT_NEAR(JoystickController::axis.x, 50 / 160.f, 1e-4);
+    j->onPointerUp({});
+    EXPECT_NEAR(knobAt(j).x, firstRest.x + 300, 1e-3);
+}
+
 TEST_F(Joystick, AControlModeIsStoredAndHandsOverToTheLoadingView) {
     auto* page = world().createObject("ControllerSelectionPanel")->addComponent<game::ControllerSelection>();
     auto* loading = panel("LoadingPanel", false);
