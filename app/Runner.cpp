@@ -7,13 +7,13 @@
 #include <iostream>
 #include <thread>
 
+#include "app/SettingsFile.h"
 #include "app/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/ContentSettings.h"
 #include "engine/platform/SaveDir.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
@@ -27,8 +27,7 @@ namespace {
 constexpr double kIdleAfterLastCommand = 60.0;
 }  // namespace
 
-Runner::Runner(engine::Options options, std::string argv0)
-    : options_(std::move(options)), argv0_(std::move(argv0)) {}
+Runner::Runner(Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
 
 Runner::~Runner() {
     // Systems hold pointers into the engine's world: tear them down first.
@@ -69,7 +68,7 @@ bool Runner::setUp(std::string& error, int& status) {
                                     : options_.script ? &*options_.script
                                                       : nullptr;
     if (scriptPath) {
-        if (!engine::AutomationScript::load(*scriptPath, script_, error)) {
+        if (!AutomationScript::load(*scriptPath, script_, error)) {
             status = 2;
             return false;
         }
@@ -101,7 +100,7 @@ bool Runner::setUp(std::string& error, int& status) {
     engine::Application::setContentDir(content);
     {
         std::string warning;
-        auto settings = engine::ContentSettings::load(content, &error, &warning);
+        auto settings = readContentSettings(content, &error, &warning);
         if (!settings) {
             status = 1;
             return false;
@@ -113,16 +112,24 @@ bool Runner::setUp(std::string& error, int& status) {
     engine::Screen::setSize(options_.width, options_.height);
 
     engine_ = std::make_unique<engine::Engine>();
-    systems_ = std::make_unique<Systems>();
-    bool wantPicture = options_.screenshot.has_value();
-    for (auto& c : script_.commands) wantPicture |= c.kind == engine::ScriptCommand::Screenshot;
-    if (!systems_->create(*engine_, options_, content, wantPicture, error)) {
+    SystemsConfig config;
+    config.contentDir = content;
+    config.soundDirs.assign(options_.soundDirs.begin(), options_.soundDirs.end());
+    config.headless = options_.headless;
+    config.picture = options_.screenshot.has_value();
+    for (auto& c : script_.commands) config.picture |= c.kind == ScriptCommand::Screenshot;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.windowFps = options_.windowFps;
+    systems_ = Systems::create(*engine_, config, error);
+    if (!systems_) {
         status = 1;
         return false;
     }
 
     if (options_.dump) {
-        dump_ = std::make_unique<engine::StateDump>();
+        dump_ = std::make_unique<StateDump>();
+        systems_->addDumpContributors(*dump_);
         if (*options_.dump == "-") {
             dumpToStdout_ = true;
         } else {
@@ -145,7 +152,7 @@ int Runner::run() {
         return status;
     }
     std::string sceneError;
-    if (!systems_->loadFirstScene(*engine_, options_.scene, sceneError)) {
+    if (!systems_->loadFirstScene(options_.scene, sceneError)) {
         std::cerr << "velkmoto: " << sceneError << "\n";
         return 1;
     }
@@ -185,7 +192,6 @@ void Runner::loop() {
         previous = now;
         engine_->frame(dt);
         ++frames;
-        systems_->afterFrame(*engine_);
         if (engine::Application::quitRequested()) break;
         if (options_.frames && frames >= *options_.frames) break;
         if (haveScript_ && next >= script_.commands.size() && now >= lastCommand + kIdleAfterLastCommand) {
@@ -197,8 +203,7 @@ void Runner::loop() {
     now_ = options_.headless ? frames * step : now_;
 }
 
-bool Runner::apply(const engine::ScriptCommand& c, double now) {
-    using engine::ScriptCommand;
+bool Runner::apply(const ScriptCommand& c, double now) {
     engine::Input* input = engine_->world().service<engine::Input>();
     switch (c.kind) {
         case ScriptCommand::KeyDown:
@@ -232,7 +237,7 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
             break;
         case ScriptCommand::Click: {
             engine::Vec2 centre;
-            if (!systems_->findClickTarget(*engine_, c.arg, centre)) {
+            if (!systems_->findClickTarget(c.arg, centre)) {
                 std::string msg =
                     "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
                 engine::log::error(msg);
@@ -245,7 +250,7 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
             break;
         }
         case ScriptCommand::Ad:
-            systems_->answerAdvert(*engine_, c.arg);
+            systems_->answerAdvert(c.arg);
             break;
         case ScriptCommand::Dump:
             writeDump();
@@ -261,14 +266,14 @@ bool Runner::apply(const engine::ScriptCommand& c, double now) {
     return true;
 }
 
-void Runner::record(engine::ScriptCommand c, double now) {
-    if (!recording_ || c.kind == engine::ScriptCommand::Quit) return;
+void Runner::record(ScriptCommand c, double now) {
+    if (!recording_ || c.kind == ScriptCommand::Quit) return;
     c.time = now;
     recording_->commands.push_back(c);
 }
 
 void Runner::feedWindowEvents(double now, bool& quit) {
-    systems_->pumpWindow(*engine_, quit, [&](engine::ScriptCommand c) { record(c, now); });
+    systems_->pumpWindow(quit, [&](ScriptCommand c) { record(c, now); });
 }
 
 void Runner::writeDump() {
@@ -284,15 +289,15 @@ void Runner::writeDump() {
 void Runner::finish() {
     if (options_.screenshot) {
         std::string error;
-        if (!systems_->screenshotNow(*engine_, *options_.screenshot, error)) {
+        if (!systems_->screenshotNow(*options_.screenshot, error)) {
             engine::log::error(error);
             status_ = 1;
         }
     }
     writeDump();
     if (recording_) {
-        engine::ScriptCommand quit{};
-        quit.kind = engine::ScriptCommand::Quit;
+        ScriptCommand quit{};
+        quit.kind = ScriptCommand::Quit;
         quit.time = now_;
         recording_->commands.push_back(quit);
         std::ofstream f(*options_.record, std::ios::trunc);

@@ -1,14 +1,14 @@
 #pragma once
-// Wires the engine and the game into one run: the window or headless loop, the automation script,
-// recording, dumps and screenshots.
+// One run of the game from its command line: the window or headless loop over the shared wiring, the
+// automation script, recording, dumps and screenshots.
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/platform/AutomationScript.h"
-#include "engine/platform/CommandLine.h"
-#include "engine/platform/StateDump.h"
+#include "app/AutomationScript.h"
+#include "app/CommandLine.h"
+#include "app/StateDump.h"
 
 namespace engine {
 class Engine;
@@ -21,7 +21,7 @@ class Systems;
 
 class Runner {
   public:
-    Runner(engine::Options options, std::string argv0);
+    Runner(Options options, std::string argv0);
     ~Runner();
     // The process exit status: 0 done, 1 a run-time failure (a scene that does not load, no OpenGL
     // where a picture was asked for), 2 a bad script.
@@ -30,25 +30,24 @@ class Runner {
   private:
     bool setUp(std::string& error, int& status);
     std::string findContentDir() const;
-    bool loadFirstScene(std::string& error);
     void loop();
     // Applies one script command; false when the run must stop (quit, or an error: status set).
-    bool apply(const engine::ScriptCommand& c, double now);
+    bool apply(const ScriptCommand& c, double now);
     void feedWindowEvents(double now, bool& quit);
     void writeDump();
     void finish();
-    void record(engine::ScriptCommand c, double now);
+    void record(ScriptCommand c, double now);
 
-    engine::Options options_;
+    Options options_;
     std::string argv0_;
     int status_ = 0;
-    engine::AutomationScript script_;
+    AutomationScript script_;
     bool haveScript_ = false;
-    std::optional<engine::AutomationScript> recording_;
+    std::optional<AutomationScript> recording_;
     unsigned long long seed_ = 0;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Systems> systems_;
-    std::unique_ptr<engine::StateDump> dump_;
+    std::unique_ptr<StateDump> dump_;
     std::ofstream dumpFile_;
     bool dumpToStdout_ = false;
     double now_ = 0;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
+#include "app/StateDump.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
@@ -19,17 +21,13 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Screen.h"
-#include "engine/platform/StateDump.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/time/FramePacer.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/UiSelectable.h"
-#include "engine/ui/UiText.h"
 #include "game/Game.h"
 
 namespace velk {
@@ -41,52 +39,63 @@ struct Systems::Parts {
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<engine::EventSystem> events;
+    std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::audio::Mixer> mixer;  // the sound device in a window run; none headless
     std::unique_ptr<engine::AudioSystem> audio;
-    std::unique_ptr<engine::RenderSystem> render;
     std::unique_ptr<engine::AdService> ads;
-    engine::World* world = nullptr;
     engine::FramePacer pacer;
     bool swapsBlockLogged = false;
-    bool headless = true;
-    std::string reportedError;
+    bool watchingScreen = false;
 };
 
-Systems::Systems() : p_(std::make_unique<Parts>()) {}
+Systems::Systems(engine::Engine& engine) : engine_(engine), p_(std::make_unique<Parts>()) {}
 
 Systems::~Systems() {
-    if (!p_) return;
     // Scene objects go before the systems they are enlisted in; GL objects before their context.
-    engine::Screen::setResolutionHandler(nullptr);
+    engine_.world().clearScene();
+    if (p_->watchingScreen) engine::Screen::setResolutionHandler(nullptr);
+    for (engine::FrameSystem* s : std::initializer_list<engine::FrameSystem*>{
+             p_->ads.get(), p_->audio.get(), p_->render.get(), p_->events.get(), p_->physics.get(),
+             p_->scenes.get(), p_->input.get()})
+        if (s) engine_.removeSystem(s);
     p_->ads.reset();
-    p_->render.reset();
     p_->audio.reset();
     p_->mixer.reset();
+    p_->render.reset();
     p_->events.reset();
-    p_->scenes.reset();
     p_->physics.reset();
+    p_->scenes.reset();
     p_->input.reset();
     p_->window.reset();
 }
 
-namespace {
-
-void registerUiDump() {
-    engine::StateDump::globalContributors().push_back([](engine::StateDump::Json& d, engine::World& world) {
-        auto active = engine::StateDump::Json::array();
-        auto texts = engine::StateDump::Json::object();
-        for (auto& o : world.objects()) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-            if (o->getComponent<engine::UiGraphic>() || o->getComponent<engine::UiSelectable>())
-                active.push_back(o->name());
-            if (auto* t = o->getComponent<engine::UiText>(); t && t->enabled()) texts[o->name()] = t->text;
-        }
-        d["ui"] = {{"active", active}, {"texts", texts}};
-    });
+engine::InputSystem& Systems::input() {
+    return *p_->input;
+}
+engine::SceneManager& Systems::scenes() {
+    return *p_->scenes;
+}
+engine::PhysicsWorld& Systems::physics() {
+    return *p_->physics;
+}
+engine::EventSystem& Systems::events() {
+    return *p_->events;
+}
+engine::RenderSystem& Systems::render() {
+    return *p_->render;
+}
+engine::AudioSystem& Systems::audio() {
+    return *p_->audio;
+}
+engine::Window* Systems::window() {
+    return p_->window.get();
 }
 
+namespace {
+
 // The window run keeps Screen's facts true: the desktop as the native size, and a resolution asked for by
-// game code becomes the window's size. Full screen stays the player's choice (F11) on a desktop.
+// game code becomes the resolution the world is drawn at, scaled to the window; the window's size and full
+// screen stay the player's choice (F11) on a desktop.
 void watchScreen(engine::Window& window) {
     SDL_DisplayMode mode;
     int display = SDL_GetWindowDisplayIndex(window.sdlWindow());
@@ -106,14 +115,35 @@ void watchScreen(engine::Window& window) {
 
 }  // namespace
 
-bool Systems::create(engine::Engine& engine, const engine::Options& options, const std::string& contentDir,
-                     bool wantPicture, std::string& error) {
-    p_->headless = options.headless;
-    if (!options.headless || wantPicture) {
+SystemsConfig SystemsConfig::headlessRun(std::filesystem::path contentDir) {
+    SystemsConfig c;
+    c.contentDir = std::move(contentDir);
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) c.soundDirs.push_back(exe.parent_path() / "content" / "sounds");
+    return c;
+}
+
+std::unique_ptr<Systems> Systems::createHeadless(engine::Engine& engine, std::filesystem::path contentDir) {
+    std::string error;
+    auto systems = create(engine, SystemsConfig::headlessRun(std::move(contentDir)), error);
+    if (!systems) throw std::runtime_error("the headless systems: " + error);
+    return systems;
+}
+
+std::unique_ptr<Systems> Systems::create(engine::Engine& engine, const SystemsConfig& config,
+                                         std::string& error) {
+    std::unique_ptr<Systems> systems(new Systems(engine));
+    if (!systems->build(config, error)) return nullptr;
+    return systems;
+}
+
+bool Systems::build(const SystemsConfig& config, std::string& error) {
+    if (!config.headless || config.picture) {
         engine::WindowOptions wo;
-        wo.width = options.width;
-        wo.height = options.height;
-        wo.headless = options.headless;
+        wo.width = config.width;
+        wo.height = config.height;
+        wo.headless = config.headless;
         wo.title = engine::Application::productName();
         std::string why;
         p_->window = engine::Window::create(wo, &why);
@@ -123,12 +153,13 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
         }
         auto size = p_->window->size();
         engine::Screen::setSize(size.width, size.height);
-        if (!options.headless) {
+        if (!config.headless) {
             watchScreen(*p_->window);
+            p_->watchingScreen = true;
             SDL_DisplayMode mode;
             int display = SDL_GetWindowDisplayIndex(p_->window->sdlWindow());
             int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-            p_->pacer.configure(options.windowFps, hz);
+            p_->pacer.configure(config.windowFps, hz);
             double rate = p_->pacer.rate(engine::Application::targetFrameRate());
             engine::log::info(
                 "frame pacing: display " +
@@ -136,25 +167,10 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
                 (rate > 0 ? ", at most " + std::to_string(static_cast<int>(rate)) + " fps" : ", uncapped"));
         }
     }
-    engine::World& world = engine.world();
-    p_->world = &world;
-    p_->input = std::make_unique<engine::InputSystem>(world);
-    p_->scenes = std::make_unique<engine::SceneManager>(engine, contentDir);
-    p_->physics = std::make_unique<engine::PhysicsWorld>(world);
-    p_->events = std::make_unique<engine::EventSystem>(world);
-    engine.addSystem(p_->input.get());
-    engine.addSystem(p_->physics.get());
-    engine.addSystem(p_->events.get());
-    // A headless run whose game code asks for a picture (a screenshot key in a script) opens one then.
-    p_->render =
-        std::make_unique<engine::RenderSystem>(world, p_->window.get(), contentDir, options.headless);
-    if (!p_->render->ready(&error)) return false;
-    engine.addSystem(p_->render.get());
-
-    std::vector<std::filesystem::path> soundDirs = {std::filesystem::path(contentDir) / "sounds"};
-    for (const auto& d : options.soundDirs) soundDirs.push_back(d);
+    std::vector<std::filesystem::path> soundDirs = {config.contentDir / "sounds"};
+    soundDirs.insert(soundDirs.end(), config.soundDirs.begin(), config.soundDirs.end());
     engine::AudioClip::setSearchPaths(soundDirs);
-    if (!options.headless) {
+    if (!config.headless) {
         p_->mixer = std::make_unique<engine::audio::Mixer>();
         std::string why;
         // No sound device is no reason to stop: the game goes on silent.
@@ -163,24 +179,39 @@ bool Systems::create(engine::Engine& engine, const engine::Options& options, con
             p_->mixer.reset();
         }
     }
-    p_->audio = std::make_unique<engine::AudioSystem>(engine, p_->mixer.get());
-    engine::AudioSystem::registerDumpContributor();
-    p_->ads = std::make_unique<engine::AdService>(engine, engine::Application::settings().ads);
-    engine::AdService::registerDumpContributor();
-    engine::Vibrator::registerDumpContributor();
-    engine::LinkOpener::registerDumpContributor();
-    static bool dumpRegistered = false;
-    if (!dumpRegistered) {
-        dumpRegistered = true;
-        registerUiDump();
-    }
-    game::installGame(engine);
+
+    engine::World& world = engine_.world();
+    p_->input = std::make_unique<engine::InputSystem>(world);
+    p_->scenes = std::make_unique<engine::SceneManager>(engine_, config.contentDir);
+    p_->physics = std::make_unique<engine::PhysicsWorld>(world);
+    p_->events = std::make_unique<engine::EventSystem>(world);
+    // A headless run whose game code asks for a picture (a screenshot key in a script) opens one then.
+    p_->render =
+        std::make_unique<engine::RenderSystem>(world, p_->window.get(), config.contentDir, config.headless);
+    if (!p_->render->ready(&error)) return false;
+    p_->audio = std::make_unique<engine::AudioSystem>(engine_, p_->mixer.get());
+    p_->ads = std::make_unique<engine::AdService>(engine_, engine::Application::settings().ads);
+    // The frame order within each phase is the order of this list.
+    for (engine::FrameSystem* s : std::initializer_list<engine::FrameSystem*>{
+             p_->input.get(), p_->scenes.get(), p_->physics.get(), p_->events.get(), p_->render.get(),
+             p_->audio.get(), p_->ads.get()})
+        engine_.addSystem(s);
     return true;
 }
 
-bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::string>& scene,
-                             std::string& error) {
-    (void)engine;
+void Systems::addDumpContributors(StateDump& dump) {
+    engine::EventSystem* events = p_->events.get();
+    engine::AudioSystem* audio = p_->audio.get();
+    dump.addContributor([events](StateDump::Json& d, engine::World& w) { events->fillDump(d, w); });
+    engine::AdService* ads = p_->ads.get();
+    dump.addContributor([audio](StateDump::Json& d, engine::World& w) { audio->fillDump(d, w); });
+    dump.addContributor([ads](StateDump::Json& d, engine::World& w) { ads->fillDump(d, w); });
+    dump.addContributor(&engine::Vibrator::fillDump);
+    dump.addContributor(&engine::LinkOpener::fillDump);
+    dump.addContributor(&game::fillDump);
+}
+
+bool Systems::loadFirstScene(const std::optional<std::string>& scene, std::string& error) {
     auto& sm = *p_->scenes;
     if (!sm.lastError().empty()) {
         error = sm.lastError();
@@ -205,12 +236,6 @@ bool Systems::loadFirstScene(engine::Engine& engine, const std::optional<std::st
     return true;
 }
 
-void Systems::afterFrame(engine::Engine& engine) {
-    (void)engine;
-    const std::string& e = p_->scenes->lastError();
-    if (!e.empty() && e != p_->reportedError) p_->reportedError = e;
-}
-
 void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double wait = p_->pacer.afterFrame(targetFps, frameStart, now);
@@ -225,8 +250,8 @@ void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, d
                                                   std::chrono::duration<double>(now + wait)));
 }
 
-bool Systems::findClickTarget(engine::Engine& engine, const std::string& name, engine::Vec2& centre) const {
-    for (auto& o : engine.world().objects()) {
+bool Systems::findClickTarget(const std::string& name, engine::Vec2& centre) const {
+    for (auto& o : engine_.world().objects()) {
         if (o->isDestroyed() || o->name() != name || !o->activeInHierarchy()) continue;
         if (auto* r = o->getComponent<engine::UiRect>()) {
             centre = r->screenRect().center();
@@ -236,27 +261,25 @@ bool Systems::findClickTarget(engine::Engine& engine, const std::string& name, e
     return false;
 }
 
-void Systems::answerAdvert(engine::Engine& engine, const std::string& answer) {
-    (void)engine;
-    if (p_->ads) p_->ads->answer(answer);
+void Systems::answerAdvert(const std::string& answer) {
+    p_->ads->answer(answer);
 }
 
 void Systems::requestScreenshot(const std::string& path) {
-    if (auto* shots = p_->world->service<engine::ScreenshotService>()) shots->requestScreenshot(path, 1);
+    if (auto* shots = engine_.world().service<engine::ScreenshotService>()) shots->requestScreenshot(path, 1);
 }
 
-bool Systems::screenshotNow(engine::Engine& engine, const std::string& path, std::string& error) {
-    if (!p_->render->screenshotNow(engine.world(), path, 1, error)) {
+bool Systems::screenshotNow(const std::string& path, std::string& error) {
+    if (!p_->render->screenshotNow(engine_.world(), path, 1, error)) {
         error = "screenshot '" + path + "': " + error;
         return false;
     }
     return true;
 }
 
-void Systems::pumpWindow(engine::Engine& engine, bool& quit,
-                         const std::function<void(engine::ScriptCommand)>& record) {
+void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record) {
     if (!p_->window) return;
-    engine::Input& input = *engine.world().service<engine::Input>();
+    engine::Input& input = *engine_.world().service<engine::Input>();
     p_->window->pumpEvents([&](const SDL_Event& e) {
         if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
             quit = true;
@@ -272,11 +295,11 @@ void Systems::pumpWindow(engine::Engine& engine, bool& quit,
         int h = engine::Screen::height();
         input.feedSdlEvent(e, engine::Screen::width(), h);
         if (!record) return;
-        engine::ScriptCommand c{};
+        ScriptCommand c{};
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
             engine::Key k = engine::keyFromSdl(e.key.keysym.sym);
             if (k == engine::Key::None) return;
-            c.kind = e.type == SDL_KEYDOWN ? engine::ScriptCommand::KeyDown : engine::ScriptCommand::KeyUp;
+            c.kind = e.type == SDL_KEYDOWN ? ScriptCommand::KeyDown : ScriptCommand::KeyUp;
             c.arg = std::string(engine::keyName(k));
             record(c);
         } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
@@ -285,9 +308,9 @@ void Systems::pumpWindow(engine::Engine& engine, bool& quit,
             if (e.type == SDL_MOUSEMOTION && !(e.motion.state & SDL_BUTTON_LMASK)) return;
             int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
             int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
-            c.kind = e.type == SDL_MOUSEBUTTONDOWN ? engine::ScriptCommand::PointerDown
-                     : e.type == SDL_MOUSEBUTTONUP ? engine::ScriptCommand::PointerUp
-                                                   : engine::ScriptCommand::PointerMove;
+            c.kind = e.type == SDL_MOUSEBUTTONDOWN ? ScriptCommand::PointerDown
+                     : e.type == SDL_MOUSEBUTTONUP ? ScriptCommand::PointerUp
+                                                   : ScriptCommand::PointerMove;
             c.x = static_cast<float>(x);
             c.y = static_cast<float>(h - 1 - y);
             record(c);

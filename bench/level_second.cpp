@@ -1,22 +1,18 @@
 // One second of a level ridden headless through the engine: 60 frames at 60 fps, 50 physics steps, with the
-// game's systems as a headless run has them (input, scenes, physics, UI events, audio without a device).
+// game's systems as a headless run has them (the shared wiring: input, scenes, physics, UI events, the null
+// renderer, audio without a device).
 // The bike rides at full throttle from its start; each repetition starts from a freshly loaded level.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "game/Game.h"
 #include "game/core/PrefKeys.h"
 
 namespace {
@@ -25,20 +21,10 @@ void levelSecond(benchmark::State& state, const char* level) {
     namespace fs = std::filesystem;
     engine::log::setStderr(false);
     engine::setPrefs(engine::Prefs::inMemory());
-    // The build synthesises the clips next to the executables.
-    engine::AudioClip::setSearchPaths(
-        {fs::read_symlink("/proc/self/exe").parent_path() / "content" / "sounds"});
     engine::Engine eng;
     engine::World& world = eng.world();
-    engine::InputSystem input(world);
-    engine::SceneManager scenes(eng, (fs::path(VELKMOTO_SOURCE_DIR) / "content").string());
-    engine::PhysicsWorld physics(world);
-    engine::EventSystem events(world);
-    eng.addSystem(&input);
-    eng.addSystem(&physics);
-    eng.addSystem(&events);
-    engine::AudioSystem audio(eng);
-    game::installGame(eng);
+    auto systems = velk::Systems::createHeadless(eng, fs::path(VELKMOTO_SOURCE_DIR) / "content");
+    engine::SceneManager& scenes = systems->scenes();
     constexpr double kFrame = 1.0 / 60;
     double ridden = 0;
     for (auto _ : state) {
@@ -66,7 +52,7 @@ void levelSecond(benchmark::State& state, const char* level) {
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["metres"] = ridden;  // how far the bike rode in the measured second
-    world.clearScene();
+    systems.reset();
     engine::setPrefs(nullptr);
 }
 

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
+#include "app/Systems.h"
 #include "engine/core/Engine.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Gl.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
-#include "engine/render/Gl.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiCollector.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/scenes/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "game/Game.h"
 
 namespace {
 
@@ -189,24 +184,15 @@ BENCHMARK(BM_LevelFrame)
 // collected from the scene, then drawn offscreen at 1280x720 and quality 1.
 struct AirportLevel {
     engine::Engine engine;
-    engine::InputSystem input{engine.world()};
-    engine::SceneManager scenes{engine, std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content"};
-    engine::PhysicsWorld physics{engine.world()};
-    engine::EventSystem events{engine.world()};
-    std::unique_ptr<engine::AudioSystem> audio;
+    std::unique_ptr<velk::Systems> systems;
     engine::UiCollector ui{std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content"};
     bool loaded = false;
 
     AirportLevel() {
-        std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        engine::AudioClip::setSearchPaths({exe.parent_path() / "content" / "sounds"});
         engine::Screen::setSize(1280, 720);
-        engine.addSystem(&input);
-        engine.addSystem(&physics);
-        engine.addSystem(&events);
-        audio = std::make_unique<engine::AudioSystem>(engine);
-        game::installGame(engine);
+        systems =
+            velk::Systems::createHeadless(engine, std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content");
+        engine::SceneManager& scenes = systems->scenes();
         loaded = scenes.buildIndexOf("AirportLevel1") >= 0 && scenes.loadSceneNow("AirportLevel1");
         if (loaded) engine.run(30, 1.0 / 60);
     }

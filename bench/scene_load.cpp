@@ -95,6 +95,7 @@ void BM_SceneLoad(benchmark::State& state) {
     engine::log::setStderr(false);  // a line per load would drown the table
     engine::Engine engine;
     engine::SceneManager scenes(engine, content.dir);
+    engine.addSystem(&scenes);
     for (auto _ : state)
         if (!scenes.loadSceneNow("BenchLevel")) state.SkipWithError(scenes.lastError().c_str());
     state.counters["objects"] = static_cast<double>(engine.world().objects().size());

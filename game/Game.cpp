@@ -1,15 +1,13 @@
 #include "game/Game.h"
 
-#include "engine/core/Engine.h"
 #include "game/menus/Menus.h"
 #include "game/ride/RideDump.h"
 
 namespace game {
 
-void installGame(engine::Engine& engine) {
-    (void)engine;
-    registerRideDump();
-    registerMenuDump();
+void fillDump(engine::DumpJson& dump, engine::World& world) {
+    fillRideDump(dump, world);
+    fillMenuDump(dump, world);
 }
 
 }  // namespace game

@@ -1,12 +1,14 @@
 #pragma once
-// The game's part of a run's set-up: what the game adds to the engine before the first scene loads.
+// The game's part of a run's wiring: what the app adds to a run for the game.
+#include "engine/core/DumpJson.h"
+
 namespace engine {
-class Engine;
+class World;
 }
 
 namespace game {
 
-// Registers the game's state-dump entries and services. Safe to call once per engine.
-void installGame(engine::Engine& engine);
+// Fills in the game's entries of a state dump (the player's ride state).
+void fillDump(engine::DumpJson& dump, engine::World& world);
 
 }  // namespace game

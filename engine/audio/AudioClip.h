@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Clip.h"
+#include "engine/core/Asset.h"
 #include "engine/core/Value.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // Scene files name their clips ({"asset": "EngineSound"}); this is how a load finds them.
 #include "engine/audio/AudioClip.h"
-#include "engine/scenes/AssetLoaders.h"
+#include "engine/core/Asset.h"
 
 namespace engine {
 

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/StateDump.h"
 
 namespace engine {
 
@@ -18,7 +17,6 @@ constexpr std::size_t kMaxShots = 256;
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, audio::Mixer* device) : engine_(engine), mixer_(device) {
-    engine_.addSystem(this);
     engine_.world().setService<AudioSystem>(this);
     if (mixer_) mixer_->setMasterVolume(AudioListener::volume());
 }
@@ -27,7 +25,7 @@ AudioSystem::~AudioSystem() {
     if (mixer_)
         for (auto& [source, id] : voices_) mixer_->stop(id);
     if (engine_.world().service<AudioSystem>() == this) engine_.world().setService<AudioSystem>(nullptr);
-    engine_.removeSystem(this);
+    engine_.removeSystem(this);  // whoever added it, the frame never calls a destroyed system
 }
 
 audio::VoiceId AudioSystem::started(AudioSource& source, const AudioClip& clip, float volume, float pitch,
@@ -76,22 +74,16 @@ void AudioSystem::endFrame(World&) {
         if (AudioSource* s = h.get()) s->mirror(*mixer_);
 }
 
-void AudioSystem::registerDumpContributor() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    StateDump::globalContributors().push_back([](StateDump::Json& dump, World& world) {
-        std::vector<std::string> loops;
-        for (AudioSource* s : world.findObjectsOfType<AudioSource>())
-            if (s->enabled() && s->loop() && s->isPlayingClip()) loops.push_back(s->name());
-        std::sort(loops.begin(), loops.end());
-        AudioSystem* sys = world.service<AudioSystem>();
-        StateDump::Json a;
-        a["volume"] = AudioListener::volume();
-        a["loops"] = loops;
-        a["shots"] = sys ? sys->takeShots() : std::vector<std::string>{};
-        dump["audio"] = a;
-    });
+void AudioSystem::fillDump(DumpJson& dump, World& world) {
+    std::vector<std::string> loops;
+    for (AudioSource* s : world.findObjectsOfType<AudioSource>())
+        if (s->enabled() && s->loop() && s->isPlayingClip()) loops.push_back(s->name());
+    std::sort(loops.begin(), loops.end());
+    DumpJson a;
+    a["volume"] = AudioListener::volume();
+    a["loops"] = loops;
+    a["shots"] = takeShots();
+    dump["audio"] = a;
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Mixer.h"
+#include "engine/core/DumpJson.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 
@@ -19,8 +20,8 @@ class World;
 
 class AudioSystem : public FrameSystem {
   public:
-    // Joins the engine's frame and becomes its world's audio service; leaves both when destroyed, and
-    // stops the voices it started. `device` (may be null) must outlive it.
+    // Becomes its world's audio service (the app wiring adds it to the frame); leaves both when destroyed,
+    // and stops the voices it started. `device` (may be null) must outlive it.
     explicit AudioSystem(Engine& engine, audio::Mixer* device = nullptr);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -31,7 +32,7 @@ class AudioSystem : public FrameSystem {
     // Names of the clips started since the last call, oldest first: one-shots and plays that do not loop.
     std::vector<std::string> takeShots();
     // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken)}.
-    static void registerDumpContributor();
+    void fillDump(DumpJson& dump, World& world);
 
     // Once a frame, after everything else: voices follow their sources and the listener volume.
     void endFrame(World& world) override;

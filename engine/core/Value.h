@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quat.h"
@@ -16,13 +17,6 @@ namespace engine {
 
 class Object;
 class Component;
-
-// Shared data loaded from content (templates, clips, materials); referred to by name in scene files.
-class Asset {
-  public:
-    virtual ~Asset() = default;
-    std::string assetName;
-};
 
 struct Value;
 using ValueList = std::vector<Value>;

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/platform/StateDump.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/scenes/Template.h"
 #include "engine/ui/UiButton.h"
@@ -40,12 +39,11 @@ std::vector<AdService::Placement> AdService::defaultPlacements() {
 AdService::AdService(Engine& engine, AdSettings settings, std::vector<Placement> placements)
     : engine_(engine), world_(engine.world()), settings_(std::move(settings)) {
     for (auto& p : placements) slots_.push_back({std::move(p)});
-    engine_.addSystem(this);
     world_.setService<AdService>(this);
 }
 
 AdService::~AdService() {
-    engine_.removeSystem(this);
+    engine_.removeSystem(this);  // whoever added it, the frame never calls a destroyed system
     if (world_.service<AdService>() == this) world_.setService<AdService>(nullptr);
 }
 
@@ -244,21 +242,15 @@ void AdService::deliverUiEvents(World&) {
         updateOverlay(elapsed);
 }
 
-void AdService::registerDumpContributor() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    StateDump::globalContributors().push_back([](StateDump::Json& dump, World& world) {
-        AdService* ads = world.service<AdService>();
-        StateDump::Json a;
-        a["ready"] = ads ? ads->readyPlacements() : std::vector<std::string>{};
-        if (ads && !ads->showing().empty())
-            a["showing"] = ads->showing();
-        else
-            a["showing"] = nullptr;
-        a["banner"] = ads && ads->bannerUp();
-        dump["ads"] = a;
-    });
+void AdService::fillDump(DumpJson& dump, World&) const {
+    DumpJson a;
+    a["ready"] = readyPlacements();
+    if (!showing().empty())
+        a["showing"] = showing();
+    else
+        a["showing"] = nullptr;
+    a["banner"] = bannerUp();
+    dump["ads"] = a;
 }
 
 }  // namespace engine

@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DumpJson.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/platform/AdSettings.h"
 
 namespace engine {
+
+class World;
 
 class Engine;
 class Object;
@@ -70,7 +73,7 @@ class AdService : public FrameSystem {
     bool bannerUp() const { return bannerUp_; }
     std::vector<std::string> readyPlacements() const;
     // The state dump's "ads" entry: {"ready": [...], "showing": name or null, "banner": bool}.
-    static void registerDumpContributor();
+    void fillDump(DumpJson& dump, World& world) const;
 
     void deliverUiEvents(World& world) override;
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/StateDump.h"
 
 extern char** environ;
 
@@ -89,23 +88,18 @@ std::vector<LinkOpener::Request> LinkOpener::takeRequests() {
     return std::exchange(gRequests, {});
 }
 
-void LinkOpener::registerDumpContributor() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    StateDump::globalContributors().push_back([](StateDump::Json& dump, World&) {
-        auto list = StateDump::Json::array();
-        for (const Request& r : takeRequests()) {
-            StateDump::Json e;
-            e["asked"] = r.asked;
-            if (r.refused)
-                e["refused"] = true;
-            else
-                e["opened"] = r.opened;
-            list.push_back(e);
-        }
-        dump["links"] = list;
-    });
+void LinkOpener::fillDump(DumpJson& dump, World&) {
+    auto list = DumpJson::array();
+    for (const Request& r : takeRequests()) {
+        DumpJson e;
+        e["asked"] = r.asked;
+        if (r.refused)
+            e["refused"] = true;
+        else
+            e["opened"] = r.opened;
+        list.push_back(e);
+    }
+    dump["links"] = list;
 }
 
 }  // namespace engine

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DumpJson.h"
+
 namespace engine {
+
+class World;
 
 class LinkOpener {
   public:
@@ -25,7 +29,7 @@ class LinkOpener {
     static bool open(const std::string& link);
     static std::vector<Request> takeRequests();
     // The state dump's "links" entry.
-    static void registerDumpContributor();
+    static void fillDump(DumpJson& dump, World& world);
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <mutex>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/StateDump.h"
 
 namespace engine {
 
@@ -49,12 +48,8 @@ std::vector<long> Vibrator::takeRequests() {
     return std::exchange(gRequests, {});
 }
 
-void Vibrator::registerDumpContributor() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    StateDump::globalContributors().push_back(
-        [](StateDump::Json& dump, World&) { dump["vibrations"] = takeRequests(); });
+void Vibrator::fillDump(DumpJson& dump, World&) {
+    dump["vibrations"] = takeRequests();
 }
 
 }  // namespace engine

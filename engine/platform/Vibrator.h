@@ -3,7 +3,11 @@
 // Every request is remembered for the state dump, so a headless run shows what a phone would have done.
 #include <vector>
 
+#include "engine/core/DumpJson.h"
+
 namespace engine {
+
+class World;
 
 class Vibrator {
   public:
@@ -13,7 +17,7 @@ class Vibrator {
     // Durations of the requests since the previous call (a cancel is recorded as 0), oldest first.
     static std::vector<long> takeRequests();
     // The state dump's "vibrations" entry.
-    static void registerDumpContributor();
+    static void fillDump(DumpJson& dump, World& world);
 };
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/platform/Gl.h"
 #include "engine/render/CustomMesh.h"
-#include "engine/render/Gl.h"
 
 namespace engine::render {
 

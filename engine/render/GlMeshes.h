@@ -2,7 +2,7 @@
 // The built-in meshes in one vertex array, so the world pass binds geometry once a frame.
 #include <array>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/MeshKind.h"
 
 namespace engine::render {

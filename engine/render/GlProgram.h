@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine::render {
 

@@ -2,7 +2,7 @@
 // An offscreen framebuffer: a colour texture and/or a depth buffer.
 #include <string>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine::render {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 #include "engine/render/Texture.h"
 
 namespace engine::render {

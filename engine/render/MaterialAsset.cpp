@@ -2,9 +2,9 @@
 
 #include <fstream>
 
+#include "engine/core/Asset.h"
 #include "engine/render/MaterialReader.h"
 #include "engine/render/TextureAsset.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/JsonReader.h"
 #include "engine/scenes/SceneError.h"
 #include "engine/scenes/SceneParser.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "engine/render/Gl.h"
+#include "engine/platform/Gl.h"
 
 namespace engine::render {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/render/MaterialReader.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/JsonReader.h"
 #include "engine/scenes/SceneError.h"
 #include "engine/scenes/SceneParser.h"

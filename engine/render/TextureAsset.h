@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Value.h"
 #include "engine/render/Texture.h"
 

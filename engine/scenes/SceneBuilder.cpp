@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/SceneError.h"
 #include "engine/scenes/Template.h"
 

@@ -36,14 +36,13 @@ struct SceneManager::Pending {
 SceneManager::SceneManager(Engine& engine, std::filesystem::path contentDir)
     : engine_(engine), world_(engine.world()), contentDir_(std::move(contentDir)), assets_(contentDir_) {
     readBuild();
-    engine_.addSystem(this);
     world_.setService<SceneManager>(this);
 }
 
 SceneManager::~SceneManager() {
     pending_.clear();  // joins the parse threads
     if (world_.service<SceneManager>() == this) world_.setService<SceneManager>(nullptr);
-    engine_.removeSystem(this);
+    engine_.removeSystem(this);  // whoever added it, the frame never calls a destroyed system
 }
 
 void SceneManager::readBuild() {
@@ -69,6 +68,13 @@ void SceneManager::readBuild() {
         buildIndex_.clear();
         fail(e.what(), nullptr);
     }
+}
+
+void SceneManager::reloadBuild() {
+    build_.clear();
+    buildIndex_.clear();
+    lastError_.clear();
+    readBuild();
 }
 
 int SceneManager::buildIndexOf(const std::string& name) const {

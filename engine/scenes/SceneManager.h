@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/FrameSystem.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/AsyncLoad.h"
 
 namespace engine {
@@ -20,7 +20,7 @@ struct SceneDesc;
 
 // Loads the scenes listed in content/build.json, by name or by build index, at the start of the next
 // frame or in the background. A load that fails logs one error, keeps the old scene running and
-// leaves the message in lastError(). Registers itself as a frame system and as a world service.
+// leaves the message in lastError(). Becomes its world's scene service; the app wiring adds it to the frame.
 class SceneManager : public FrameSystem {
   public:
     SceneManager(Engine& engine, std::filesystem::path contentDir);
@@ -32,6 +32,8 @@ class SceneManager : public FrameSystem {
 
     // The build: scene names in build order (splash first, then "MainMenu", then the levels).
     const std::vector<std::string>& buildScenes() const { return build_; }
+    // Reads build.json again (a tool or test that changed the content folder).
+    void reloadBuild();
     int sceneCount() const { return static_cast<int>(build_.size()); }
     int buildIndexOf(const std::string& name) const;  // -1 when not in the build
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"

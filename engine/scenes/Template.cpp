@@ -1,7 +1,7 @@
 #include "engine/scenes/Template.h"
 
+#include "engine/core/Asset.h"
 #include "engine/core/World.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/SceneBuilder.h"
 #include "engine/scenes/SceneError.h"
 #include "engine/scenes/SceneParser.h"

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Value.h"
 
 namespace engine {

@@ -12,6 +12,7 @@
 #include "engine/ui/UiEventTrigger.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
 
@@ -214,6 +215,17 @@ void EventSystem::submit() {
     forEachBehaviour(*h, [](Behaviour& b) { b.onSubmit(); });
     if (h)
         if (auto* button = h->getComponent<UiButton>(); button && button->enabled()) button->click();
+}
+
+void EventSystem::fillDump(DumpJson& dump, World& world) const {
+    auto active = DumpJson::array();
+    auto texts = DumpJson::object();
+    for (auto& o : world.objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        if (o->getComponent<UiGraphic>() || o->getComponent<UiSelectable>()) active.push_back(o->name());
+        if (auto* t = o->getComponent<UiText>(); t && t->enabled()) texts[o->name()] = t->text;
+    }
+    dump["ui"] = {{"active", active}, {"texts", texts}};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/DumpJson.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Vec.h"
@@ -45,6 +46,10 @@ class EventSystem : public FrameSystem {
     Object* pressedBy(int pointer) const;
     Object* selected() const { return selected_.get(); }
     void setSelected(Object* object) { selected_ = Handle<Object>(object); }
+
+    // The state dump's "ui" entry: {"active": names of active widgets, "texts": {name: text} of enabled
+    // texts}.
+    void fillDump(DumpJson& dump, World& world) const;
 
   private:
     // One press per pointer: each finger works its own widget.

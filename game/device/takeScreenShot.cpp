@@ -10,7 +10,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ScreenshotService.h"
 #include "game/core/PrefKeys.h"
-#include "game/device/ProductName.h"
 
 namespace game {
 
@@ -40,7 +39,8 @@ std::string takeScreenShot::safeFileName(std::string_view name) {
 }
 
 void takeScreenShot::onCreate() {
-    productName_ = ProductName::fromSettings(engine::Application::contentDir());
+    // The app sets it from content/settings.json before the first scene loads.
+    productName_ = engine::Application::productName();
 }
 
 void takeScreenShot::onUpdate() {

@@ -1,8 +1,8 @@
 #include "game/menus/Menus.h"
 
+#include "engine/core/DumpJson.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/platform/StateDump.h"
 #include "engine/ui/UiButton.h"
 #include "game/core/VelkEvents.h"
 #include "game/progression/LevelSelector.h"
@@ -55,26 +55,20 @@ void Menus::playMenuTween(const std::string& groupName) {
     VelkEvents::PlayMenuTween.raise(Sender(groupName), EventArgs{});
 }
 
-void registerMenuDump() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::StateDump::globalContributors().push_back([](engine::StateDump::Json& d, engine::World& world) {
-        if (!world.findObjectOfType<Menus>()) return;
-        engine::StateDump::Json menu = {{"current", menuStateName(Menus::currentMenu)},
-                                        {"previous", menuStateName(Menus::previousMenu)}};
-        // Which level buttons can be pressed, once a level list has made them.
-        if (auto* selector = world.findObjectOfType<LevelSelector>(true)) {
-            engine::StateDump::Json open = engine::StateDump::Json::object();
-            for (auto* list :
-                 {&selector->levelButtons, &selector->jungleLevelButtons, &selector->waterLevelButtons})
-                for (auto& b : *list)
-                    if (engine::UiButton* button = b.get())
-                        open[button->object()->name()] = button->interactable;
-            menu["levels"] = open;
-        }
-        d["menu"] = menu;
-    });
+void fillMenuDump(engine::DumpJson& d, engine::World& world) {
+    if (!world.findObjectOfType<Menus>()) return;
+    engine::DumpJson menu = {{"current", menuStateName(Menus::currentMenu)},
+                             {"previous", menuStateName(Menus::previousMenu)}};
+    // Which level buttons can be pressed, once a level list has made them.
+    if (auto* selector = world.findObjectOfType<LevelSelector>(true)) {
+        engine::DumpJson open = engine::DumpJson::object();
+        for (auto* list :
+             {&selector->levelButtons, &selector->jungleLevelButtons, &selector->waterLevelButtons})
+            for (auto& b : *list)
+                if (engine::UiButton* button = b.get()) open[button->object()->name()] = button->interactable;
+        menu["levels"] = open;
+    }
+    d["menu"] = menu;
 }
 
 VELK_REFLECT(Menus, engine::Behaviour) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/DumpJson.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
 #include "game/menus/MenuStates.h"
@@ -23,6 +24,6 @@ class Menus : public engine::Behaviour {
 };
 
 // The `menu` entry of the state dump: the state pair while the menu scene's menus are loaded.
-void registerMenuDump();
+void fillMenuDump(engine::DumpJson& dump, engine::World& world);
 
 }  // namespace game

@@ -6,7 +6,7 @@
 
 namespace game {
 
-void fillRideDump(engine::StateDump::Json& dump, engine::World& world) {
+void fillRideDump(engine::DumpJson& dump, engine::World& world) {
     auto it = dump.find("player");
     if (it == dump.end() || !it->is_object()) return;
     engine::Object* player = world.findWithTag("Player");
@@ -15,7 +15,7 @@ void fillRideDump(engine::StateDump::Json& dump, engine::World& world) {
     p["name"] = player->name();
     if (auto* body = player->getComponent<engine::RigidBody>()) {
         const engine::Vec3 v = body->velocity();
-        p["velocity"] = engine::StateDump::Json::array({v.x, v.y, v.z});
+        p["velocity"] = engine::DumpJson::array({v.x, v.y, v.z});
     }
     auto* bike = player->getComponent<bikeController>();
     if (!bike) {
@@ -30,13 +30,6 @@ void fillRideDump(engine::StateDump::Json& dump, engine::World& world) {
         p["checkpoint"] = cp->object()->name();
     else
         p["checkpoint"] = nullptr;
-}
-
-void registerRideDump() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    engine::StateDump::globalContributors().push_back(&fillRideDump);
 }
 
 }  // namespace game

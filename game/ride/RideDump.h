@@ -1,7 +1,7 @@
 #pragma once
 // The state dump's ride details for the object tagged "Player": its PlayerStates name, whether its bike
 // controller is on, the name of its checkpoint and its body's velocity.
-#include "engine/platform/StateDump.h"
+#include "engine/core/DumpJson.h"
 
 namespace engine {
 class World;
@@ -10,9 +10,6 @@ class World;
 namespace game {
 
 // Fills in the "player" entry of a dump (nothing when the entry is null).
-void fillRideDump(engine::StateDump::Json& dump, engine::World& world);
-
-// Adds fillRideDump to every dump; once per process, however often it is called.
-void registerRideDump();
+void fillRideDump(engine::DumpJson& dump, engine::World& world);
 
 }  // namespace game

@@ -2,18 +2,14 @@
 // headless: sky above, the world's ground below and the bike where the follow camera keeps it.
 #include <gtest/gtest.h>
 
+#include "app/Systems.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenshotService.h"
 #include "engine/render/WorldCollector.h"
 #include "engine/scenes/SceneManager.h"
-#include "engine/ui/EventSystem.h"
-#include "game/Game.h"
 #include "tests/engine/render/GlTestHarness.h"
 #include "tests/engine/render/RenderContent.h"
 
@@ -48,29 +44,17 @@ TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
     constexpr int w = 1280, h = 720;  // the size the level's panels are laid out for
     ScreenSizeFor screen(w, h);
     RenderContent content({lv.scene});
-    // The build synthesises the sounds the level's templates name.
-    AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
-    WindowOptions wo;
-    wo.headless = true;
-    wo.width = w;
-    wo.height = h;
-    std::string error;
-    auto window = Window::create(wo, &error);
-    ASSERT_TRUE(window) << error;
     {
         Engine engine;
         World& world = engine.world();
-        InputSystem input(world);
-        SceneManager scenes(engine, content.dir());
-        PhysicsWorld physics(world);
-        EventSystem events(world);
-        RenderSystem rs(world, window.get(), content.dir());
-        engine.addSystem(&input);
-        engine.addSystem(&physics);
-        engine.addSystem(&events);
-        engine.addSystem(&rs);
-        AudioSystem audio(engine);
-        game::installGame(engine);
+        velk::SystemsConfig config = velk::SystemsConfig::headlessRun(content.dir());
+        config.picture = true;
+        config.width = w;
+        config.height = h;
+        std::string error;
+        auto systems = velk::Systems::create(engine, config, error);
+        ASSERT_TRUE(systems) << error;
+        SceneManager& scenes = systems->scenes();
         ASSERT_TRUE(scenes.loadSceneNow(lv.scene)) << scenes.lastError();
         engine.run(60, 1.0 / 60);  // the bike settles and the camera catches up
 
@@ -102,11 +86,7 @@ TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         for (int y = -30; y <= 30; ++y)
             for (int x = -30; x <= 30; ++x) red += isRed(pixelAt(im, bike + Vec2{float(x), float(y)}));
         EXPECT_GT(red, 20) << "the red bike around " << bike.x << "," << bike.y;
-        for (auto* s : std::initializer_list<FrameSystem*>{&rs, &events, &physics, &input})
-            engine.removeSystem(s);
-        world.clearScene();
     }
-    window.reset();
     AudioClip::setSearchPaths({});
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Systems.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,7 +33,6 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/scenes/Template.h"
 #include "engine/ui/EventSystem.h"
-#include "game/Game.h"
 #include "game/audio/SoundController.h"
 #include "game/controls/CameraController.h"
 #include "game/controls/InputController.h"
@@ -199,14 +199,9 @@ class LevelContent : public testing::TestWithParam<Level> {
     void SetUp() override {
         engine::setPrefs(engine::Prefs::inMemory());
         game::Velk::RetryCountLeft = 0;
-        engine::AudioClip::setSearchPaths({fs::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
-        engine.addSystem(&input);
-        engine.addSystem(&physics);
-        engine.addSystem(&events);
-        game::installGame(engine);
     }
     void TearDown() override {
-        engine.world().clearScene();
+        systems.reset();
         engine::setPrefs(nullptr);
     }
     engine::World& world() { return engine.world(); }
@@ -225,11 +220,8 @@ class LevelContent : public testing::TestWithParam<Level> {
     }
 
     engine::Engine engine;
-    engine::InputSystem input{engine.world()};
-    engine::SceneManager scenes{engine, contentDir().string()};
-    engine::PhysicsWorld physics{engine.world()};
-    engine::EventSystem events{engine.world()};
-    engine::AudioSystem audio{engine};
+    std::unique_ptr<velk::Systems> systems = velk::Systems::createHeadless(engine, contentDir());
+    engine::SceneManager& scenes = systems->scenes();
 };
 
 // The rider-and-bike object built from a template: what the bike controller and the ragdoll need.

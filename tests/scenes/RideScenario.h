@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Systems.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -181,9 +182,7 @@ class RideScenario : public testing::Test {
 
     FixtureContent content;
     engine::Engine engine;
-    engine::InputSystem inputSystem{engine.world()};
-    std::unique_ptr<engine::SceneManager> scenes;
-    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<velk::Systems> systems = velk::Systems::createHeadless(engine, content.contentDir());
     RideRecord record{engine.world()};
     engine::log::Capture logs;
 };

@@ -74,17 +74,10 @@ RideScenario::RideScenario() {
     game::Velk::RetryCountLeft = 0;
     game::Velk::GameRestart = false;
     reopenStore();
-    engine.addSystem(&inputSystem);
-    physics = std::make_unique<engine::PhysicsWorld>(world());
-    engine.addSystem(physics.get());
 }
 
 RideScenario::~RideScenario() {
-    world().clearScene();
-    scenes.reset();
-    engine.removeSystem(physics.get());
-    physics.reset();
-    engine.removeSystem(&inputSystem);
+    systems.reset();
     engine::setPrefs(nullptr);
     game::Velk::RetryCountLeft = 0;
     game::Velk::GameRestart = false;
@@ -96,9 +89,9 @@ void RideScenario::reopenStore() {
 }
 
 void RideScenario::load(const std::string& scene) {
-    // Made on first use, so that scenes a test adds are in the build it reads.
-    if (!scenes) scenes = std::make_unique<engine::SceneManager>(engine, content.contentDir());
-    ASSERT_TRUE(scenes->loadSceneNow(scene)) << scenes->lastError();
+    // Read again, so that scenes a test adds are in the build.
+    systems->scenes().reloadBuild();
+    ASSERT_TRUE(systems->scenes().loadSceneNow(scene)) << systems->scenes().lastError();
     frame();
 }
 

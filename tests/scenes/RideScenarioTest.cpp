@@ -139,7 +139,7 @@ TEST_P(RideScenarioTest, AFallStopsTheCameraThrowsTheBikeAndRespawnsThreeSeconds
     ASSERT_GT(push.y, 0) << "upwards";
     const auto step = world().time().fixedStepCount;
     ASSERT_TRUE(until([&] { return world().time().fixedStepCount > step; }, 0.1));
-    const Vec3 expected = push + physics->gravity() * dt;
+    const Vec3 expected = push + systems->physics().gravity() * dt;
     EXPECT_NEAR(Vec3::distance(body()->velocity(), expected), 0, 0.01)
         << "velocity " << body()->velocity().y << ", expected " << expected.y;
 
@@ -284,7 +284,6 @@ TEST_P(RideScenarioTest, AFallZoneEnteredWithinTwoSecondsOfACrashSchedulesNothin
             o["children"].push_back(nlohmann::json::parse(R"({"name": "Barrier", "tag": "Obstacle",
                 "transform": {"position": [-5.3, 0.4, 0]}, "components": [{"type": "BoxCollider", "size": [0.4, 0.8, 4]}]})"));
     content.scene("RideFixtureBarrier", level.dump());
-    scenes.reset();
     record.entries.clear();
     loadRiding("RideFixtureBarrier");
     seconds(0.5);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/scenes/AssetLoaders.h"
+#include "engine/core/Asset.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DumpJson.h"
 #include "engine/core/Engine.h"
-#include "engine/platform/StateDump.h"
 
 using namespace engine;
 
@@ -34,6 +34,7 @@ class AudioSystemTest : public testing::Test {
 // A mixer with no device, pulled by hand: a constant signal shows the gain a voice is mixed at.
 class AudioSystemMixerTest : public AudioSystemTest {
   protected:
+    AudioSystemMixerTest() { engine.addSystem(&audio); }
     // The left sample after the volume ramps have settled.
     float level() {
         std::vector<float> out(2 * 2048);
@@ -53,8 +54,11 @@ class AudioSystemMixerTest : public AudioSystemTest {
 
 TEST_F(AudioSystemTest, TheDumpEntryHasTheListenerVolumeThePlayingLoopsAndTheShotsSinceTheLastDump) {
     AudioSystem audio(engine);
-    AudioSystem::registerDumpContributor();
-    AudioSystem::registerDumpContributor();  // once is enough; twice adds nothing
+    auto capture = [&] {
+        DumpJson d;
+        audio.fillDump(d, engine.world());
+        return d;
+    };
     auto loopClip = AudioClip::silent("Loop", 2);
     auto hit = AudioClip::silent("ObstacleHit", 0.75);
     auto death = AudioClip::silent("PlayerDeath", 1.1);
@@ -70,30 +74,19 @@ TEST_F(AudioSystemTest, TheDumpEntryHasTheListenerVolumeThePlayingLoopsAndTheSho
     source("Single", hit)->play();
     AudioListener::setVolume(0.25f);
 
-    StateDump dump;
-    auto d = dump.capture(engine.world());
+    auto d = capture();
     auto a = d["audio"];
     EXPECT_EQ(a["volume"], 0.25);
-    EXPECT_EQ(a["loops"], (StateDump::Json{"EngineSound", "WaterLevel"}));
-    EXPECT_EQ(a["shots"], (StateDump::Json{"ObstacleHit", "PlayerDeath", "ObstacleHit"}));
+    EXPECT_EQ(a["loops"], (DumpJson{"EngineSound", "WaterLevel"}));
+    EXPECT_EQ(a["shots"], (DumpJson{"ObstacleHit", "PlayerDeath", "ObstacleHit"}));
 
     frames(3);
     shots->playOneShot(death);
-    d = dump.capture(engine.world());
-    EXPECT_EQ(d["audio"]["shots"], StateDump::Json{"PlayerDeath"});  // only what came since
+    d = capture();
+    EXPECT_EQ(d["audio"]["shots"], DumpJson{"PlayerDeath"});  // only what came since
     EXPECT_EQ(d["audio"]["loops"].size(), 2u);
-    d = dump.capture(engine.world());
+    d = capture();
     EXPECT_TRUE(d["audio"]["shots"].empty());
-}
-
-TEST_F(AudioSystemTest, WithoutAnAudioSystemTheDumpStillShowsVolumeAndLoops) {
-    AudioSystem::registerDumpContributor();
-    source("AirportLevel", AudioClip::silent("AirportLevel", 8), true)->play();
-    StateDump dump;
-    auto a = dump.capture(engine.world())["audio"];
-    EXPECT_EQ(a["volume"], 1.0);
-    EXPECT_EQ(a["loops"], StateDump::Json{"AirportLevel"});
-    EXPECT_TRUE(a["shots"].empty());
 }
 
 TEST_F(AudioSystemMixerTest, VoicesFollowVolumeListenerVolumeMuteAndPause) {
@@ -162,6 +155,7 @@ TEST(AudioSystemLifetime, LeavingTheEngineStopsItsVoicesAndClearsTheService) {
     audio::Mixer mixer;
     {
         AudioSystem audio(engine, &mixer);
+        engine.addSystem(&audio);
         EXPECT_EQ(engine.world().service<AudioSystem>(), &audio);
         std::vector<float> samples(48000, 0.5f);
         auto clip = std::make_shared<AudioClip>("L", audio::Clip::fromSamples("L", samples, 1));

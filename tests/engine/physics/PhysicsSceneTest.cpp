@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "engine/core/Asset.h"
 #include "engine/math/Scalar.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/SceneBuilder.h"
 #include "engine/scenes/SceneParser.h"
 #include "tests/engine/physics/PhysicsFixture.h"

@@ -36,6 +36,7 @@ class RenderCollectLevel : public ::testing::Test {
     RenderContent content;
     Engine engine;
     SceneManager scenes{engine, content.dir()};
+    RenderCollectLevel() { engine.addSystem(&scenes); }
 };
 
 TEST_F(RenderCollectLevel, TheLevelSceneBecomesOneFrame) {

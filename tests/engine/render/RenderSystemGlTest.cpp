@@ -237,6 +237,7 @@ TEST(RenderSystemOnDemand, OpensAnOffscreenContextForTheFirstPicture) {
     RenderContent content;
     Engine engine;
     SceneManager scenes(engine, content.dir());
+    engine.addSystem(&scenes);
     RenderSystem rs(engine.world(), nullptr, content.dir(), true);
     engine.addSystem(&rs);
     ASSERT_TRUE(scenes.loadSceneNow("RenderLevel")) << scenes.lastError();

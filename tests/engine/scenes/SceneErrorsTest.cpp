@@ -161,6 +161,7 @@ TEST_P(SceneErrors, StopTheLoadWithOneErrorAndKeepTheOldSceneRunning) {
 
     Engine engine;
     SceneManager scenes(engine, content.dir());
+    engine.addSystem(&scenes);
     ASSERT_TRUE(scenes.loadScene("Good"));
     engine.run(2, 1.0 / 60);
     auto* keeper = engine.world().find("Keeper")->getComponent<SceneTestProbe>();

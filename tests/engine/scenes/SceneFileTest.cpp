@@ -77,6 +77,7 @@ class SceneFile : public testing::Test {
         content.build({"Rich", "Copy"});
         events().clear();
         scenes = std::make_unique<SceneManager>(engine, content.dir());
+        engine.addSystem(scenes.get());
     }
     template <class T = SceneTestProbe>
     T* get(const std::string& path) {
@@ -233,6 +234,7 @@ TEST(SceneContent, EveryBuildSceneLoads) {
     // The levels' sounds are synthesised by the build, not kept in content/.
     AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
     SceneManager scenes(engine, std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content");
+    engine.addSystem(&scenes);
     ASSERT_TRUE(scenes.lastError().empty()) << scenes.lastError();
     ASSERT_GT(scenes.sceneCount(), 0);
     for (auto& name : scenes.buildScenes()) {

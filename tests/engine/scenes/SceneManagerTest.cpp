@@ -32,6 +32,7 @@ class SceneManagerTest : public testing::Test {
         content.scene("Broken", R"({"name": "Broken", "objects": [{"name": "X",,}]})");
         events().clear();
         scenes = std::make_unique<SceneManager>(engine, content.dir());
+        engine.addSystem(scenes.get());
     }
     void frame() { engine.frame(1.0 / 60); }
     // Runs frames until the background parse is over (or a generous bound, so a bug cannot hang the run).

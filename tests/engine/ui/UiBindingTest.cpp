@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Log.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/SceneBuilder.h"
 #include "engine/scenes/SceneParser.h"
 #include "engine/ui/UiBinding.h"

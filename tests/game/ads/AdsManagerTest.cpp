@@ -36,6 +36,7 @@ class Ads : public UiKitWorld {
         settings.ads = s;  // the manager takes the game id from the settings
         engine::Application::setSettings(settings);
         service = std::make_unique<AdService>(engine, s);
+        engine.addSystem(service.get());
         engine::Object* o = world().createObject("AdsManager");
         manager = o->addComponent<AdsManager>();
         helper = o->addComponent<game::AdHelper>();
@@ -170,6 +171,7 @@ TEST_F(Ads, ABadGameIdShowsNothing) {
     engine::Application::setSettings(settings);
     service.reset();
     service = std::make_unique<AdService>(engine, settings.ads);
+    engine.addSystem(service.get());
     engine::log::Capture log;
     manager = world().createObject("AdsManager")->addComponent<AdsManager>();
     for (int i = 0; i < 60; ++i) frame();

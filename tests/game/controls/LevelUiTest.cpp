@@ -304,6 +304,7 @@ TEST_F(LevelUi, PauseRetryRestartAndMainmenuShowAnInterstitialAndPlayAgainDoesNo
     AdSettings settings;
     settings.gameId = "1234567";
     AdService service(engine, settings);
+    engine.addSystem(&service);
     Object* managerObject = engine.world().createObject("AdsManager");
     managerObject->setActive(false);
     managerObject->addComponent<game::AdsManager>()->adsAppID = settings.gameId;

@@ -243,6 +243,7 @@ TEST_F(VelkRequests, ScenesLoadInTheBackgroundByNameOrNumberDirectlyAndThroughNa
     }
     TwoSceneContent content;
     engine::SceneManager scenes(engine, content.dir());
+    engine.addSystem(&scenes);
     ASSERT_TRUE(scenes.loadSceneNow("MainMenu"));
     auto loadWith = [&](const std::function<void(Velk&)>& request) {
         request(*make<Velk>("LevelEnd"));  // a scene object: the load replaces it

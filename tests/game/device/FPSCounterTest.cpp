@@ -107,6 +107,7 @@ TEST_F(DeviceFpsCounter, BuildsOfNineScenesOrMoreHideIt) {
         auto dir = buildOf(scenes);
         {
             SceneManager manager(engine, dir);
+            engine.addSystem(&manager);
             ASSERT_EQ(manager.sceneCount(), scenes);
             auto* counter = addCounter();
             engine.frame(1 / 60.);

@@ -36,7 +36,7 @@ class RecordingScreenshots : public ScreenshotService {
     void requestScreenshot(const std::string& path, int scale) override { requests.push_back({path, scale}); }
 };
 
-// A save directory and a content folder whose settings name the product.
+// A save directory, and the product name as the app sets it from the content settings.
 class DeviceScreenshots : public testing::Test {
   protected:
     void SetUp() override {
@@ -55,11 +55,12 @@ class DeviceScreenshots : public testing::Test {
         engine.removeSystem(&inputSystem);
         Application::setSaveDir("");
         Application::setContentDir("");
+        Application::setProduct("VelkMoto", "com.velkmoto.game");
         setPrefs(nullptr);
         Screen::setSize(1280, 720);
         fs::remove_all(root);
     }
-    void settings(const std::string& json) { std::ofstream(root / "content" / "settings.json") << json; }
+    void productName(const std::string& name) { Application::setProduct(name, "x"); }
     takeScreenShot* addTool() {
         engine.world().setService<ScreenshotService>(&shots);
         auto* t = engine.world().createObject("ScreenShot")->addComponent<takeScreenShot>();
@@ -84,7 +85,7 @@ class DeviceScreenshots : public testing::Test {
 }  // namespace
 
 TEST_F(DeviceScreenshots, GSavesAtScreenSizeAndHAtFiveTimesWithTheRunningNumber) {
-    settings(R"({"productName": "TestMoto", "identifier": "x"})");
+    productName("TestMoto");
     auto* tool = addTool();
     prefs().setInt(game::PrefKeys::ScreenshotNumber, 41);
 
@@ -113,7 +114,7 @@ TEST_F(DeviceScreenshots, GSavesAtScreenSizeAndHAtFiveTimesWithTheRunningNumber)
 }
 
 TEST_F(DeviceScreenshots, AProductNameCannotMoveTheFileOutOfTheFolder) {
-    settings(R"({"productName": "../../etc/Moto\\x:y"})");
+    productName("../../etc/Moto\\x:y");
     auto* tool = addTool();
     EXPECT_EQ(tool->productName(), "../../etc/Moto\\x:y");
     press({Key::G});
@@ -141,11 +142,9 @@ TEST(DeviceScreenshotNames, UnsafeCharactersBecomeUnderscores) {
     for (const Case& c : cases) EXPECT_EQ(takeScreenShot::safeFileName(c.in), c.out) << c.in;
 }
 
-TEST_F(DeviceScreenshots, WithoutSettingsTheBuiltInNameIsUsedAndWithoutAServiceNothingIsCounted) {
+TEST_F(DeviceScreenshots, WithoutAServiceNothingIsCounted) {
     log::Capture logs;
-    auto* tool = addTool();
-    EXPECT_EQ(tool->productName(), Application::productName());
-    EXPECT_TRUE(logs.contains("no productName"));
+    addTool();
 
     engine.world().setService<ScreenshotService>(nullptr);
     press({Key::G});
@@ -157,7 +156,7 @@ TEST_F(DeviceScreenshots, WithoutSettingsTheBuiltInNameIsUsedAndWithoutAServiceN
 TEST_F(DeviceScreenshots, TheHighKeyWritesAPictureFiveTimesTheScreenSize) {
     const char* noGl = std::getenv("VELKMOTO_NO_GL");
     if (noGl && std::string(noGl) == "1") GTEST_SKIP() << "VELKMOTO_NO_GL=1: OpenGL tests are switched off";
-    settings(R"({"productName": "GlMoto"})");
+    productName("GlMoto");
     WindowOptions wo;
     wo.headless = true;
     wo.width = 64;

@@ -28,6 +28,7 @@ class LoadingView : public menus_test::MenuFixture {
             std::ofstream(dir / "scenes" / (std::string(s) + ".json"))
                 << R"({"name": ")" << s << R"(", "objects": [{"name": "In)" << s << R"("}]})";
         scenes = std::make_unique<engine::SceneManager>(engine, dir);
+        engine.addSystem(scenes.get());
         engine::Application::setHeadless(true);
     }
     void TearDown() override {

@@ -31,6 +31,7 @@ class LevelLists : public menus_test::MenuFixture {
         std::ofstream(dir / "build.json") << R"({"scenes": ["Splash", "MainMenu", "AirportLevel1",
             "AirportLevel2", "AirportLevel3", "AirportLevel4", "WaterLevel1", "WaterLevel2", "AirportLevel6"]})";
         scenes = std::make_unique<engine::SceneManager>(engine, dir);
+        engine.addSystem(scenes.get());
         selector = world().createObject("Menus")->addComponent<game::LevelSelector>();
     }
     // A world's level list: a holder with the first button (image face first, then the number).

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <set>
 
+#include "engine/core/Asset.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/scenes/AssetLoaders.h"
 #include "engine/scenes/Template.h"
 #include "game/ride/ObjectCreatorOnScene.h"
 #include "game/ride/PoolManager.h"

@@ -1,4 +1,5 @@
-#include "game/ride/RideDump.h"
+#include "app/StateDump.h"
+#include "game/Game.h"
 #include "tests/game/ride/RideFixture.h"
 
 using namespace engine;
@@ -7,9 +8,8 @@ using ride_test::RideFixture;
 TEST_F(RideFixture, TheDumpShowsTheRideStateControllerAndCheckpoint) {
     level();
     steps(2);
-    game::registerRideDump();
-    game::registerRideDump();  // a second call adds nothing
-    StateDump dump;
+    velk::StateDump dump;
+    dump.addContributor(&game::fillDump);
     auto d = dump.capture(world());
     ASSERT_TRUE(d["player"].is_object());
     EXPECT_EQ(d["player"]["state"], "Idle");
@@ -22,7 +22,7 @@ TEST_F(RideFixture, TheDumpShowsTheRideStateControllerAndCheckpoint) {
     d = dump.capture(world());
     EXPECT_EQ(d["player"]["state"], "Alive");
     EXPECT_EQ(d["player"]["controllerEnabled"], false);
-    EXPECT_EQ(d["player"]["velocity"], (StateDump::Json::array({2.0f, 0.5f, 0.0f})));
+    EXPECT_EQ(d["player"]["velocity"], (velk::StateDump::Json::array({2.0f, 0.5f, 0.0f})));
 
     bike->CurrentCheckPoint = nullptr;
     EXPECT_TRUE(dump.capture(world())["player"]["checkpoint"].is_null());

@@ -91,6 +91,7 @@ class UiKitWorld : public testing::Test {
         content.scene("Alpha", R"({"name": "Alpha", "objects": [{"name": "AlphaRoot"}]})");
         content.scene("Beta", R"({"name": "Beta", "objects": [{"name": "BetaRoot"}]})");
         scenes = std::make_unique<engine::SceneManager>(engine, content.dir());
+        engine.addSystem(scenes.get());
         reset();
     }
     // A fresh "Alpha" scene with a canvas and the ear, an empty store and nothing recorded.

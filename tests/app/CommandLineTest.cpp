@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/AutomationScript.h"
-#include "engine/platform/CommandLine.h"
+#include "app/AutomationScript.h"
+#include "app/CommandLine.h"
 
-using namespace engine;
+using namespace velk;
 
 TEST(PlatformCommandLine, GoodAndBadCommandLines) {
     auto ok = parseCommandLine({"--headless", "--scene", "AirportLevel1", "--frames", "120", "--fps", "30",

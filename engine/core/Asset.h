@@ -1,6 +1,6 @@
 #pragma once
-// Asset loaders by asset type name ("Template", and whatever other subsystems register: audio clips,
-// materials). A scene file's {"asset": "name"} is loaded by the loader of the field's asset type.
+// Assets (templates, clips, materials) and their loaders by asset type name. A scene file's
+// {"asset": "name"} is loaded by the loader of the field's asset type.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,9 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Value.h"
-
 namespace engine {
+
+// Shared data loaded from content (templates, clips, materials); referred to by name in scene files.
+class Asset {
+  public:
+    virtual ~Asset() = default;
+    std::string assetName;
+};
 
 // What one load (a scene, or a template asked for by code) shares: the content folder and the
 // assets loaded so far, so that a template used by forty objects is read once. Main thread only.

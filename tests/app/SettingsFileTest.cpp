@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/ContentSettings.h"
+#include "app/SettingsFile.h"
 
 namespace fs = std::filesystem;
-using engine::ContentSettings;
+using velk::readContentSettings;
 
 namespace {
 
@@ -22,7 +22,7 @@ fs::path folderWith(const std::string& name, const std::string* text) {
 
 TEST(ContentSettings, TheShippedFileReadsCompletely) {
     std::string error, warning;
-    auto s = ContentSettings::load(fs::path(VELKMOTO_SOURCE_DIR) / "content", &error, &warning);
+    auto s = readContentSettings(fs::path(VELKMOTO_SOURCE_DIR) / "content", &error, &warning);
     ASSERT_TRUE(s) << error;
     EXPECT_TRUE(warning.empty());
     EXPECT_EQ(s->productName, "VelkMoto");
@@ -33,7 +33,7 @@ TEST(ContentSettings, TheShippedFileReadsCompletely) {
 
 TEST(ContentSettings, AMissingFileGivesDefaultsAndABrokenOneAnErrorNamingIt) {
     std::string error, warning;
-    auto none = ContentSettings::load(folderWith("none", nullptr), &error, &warning);
+    auto none = readContentSettings(folderWith("none", nullptr), &error, &warning);
     ASSERT_TRUE(none);
     EXPECT_EQ(none->productName, "VelkMoto");
     EXPECT_NE(warning.find("settings.json"), std::string::npos);
@@ -51,12 +51,12 @@ TEST(ContentSettings, AMissingFileGivesDefaultsAndABrokenOneAnErrorNamingIt) {
         SCOPED_TRACE(c.name);
         error.clear();
         fs::path dir = folderWith(c.name, &c.text);
-        EXPECT_FALSE(ContentSettings::load(dir, &error));
+        EXPECT_FALSE(readContentSettings(dir, &error));
         EXPECT_NE(error.find((dir / "settings.json").string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
     auto renamed = std::string("{\"productName\": \"Other\", \"adGameId\": \"9\"}");
-    auto s = ContentSettings::load(folderWith("renamed", &renamed), &error);
+    auto s = readContentSettings(folderWith("renamed", &renamed), &error);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->productName, "Other");
     EXPECT_EQ(s->identifier, "com.velkmoto.game");

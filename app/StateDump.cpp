@@ -1,24 +1,24 @@
-#include "engine/platform/StateDump.h"
+#include "app/StateDump.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/prefs/Prefs.h"
 
-namespace engine {
+namespace velk {
 
 namespace {
 
-StateDump::Json vec(const Vec3& v) {
+StateDump::Json vec(const engine::Vec3& v) {
     return StateDump::Json::array({v.x, v.y, v.z});
 }
 
-const char* levelName(LogLevel l) {
+const char* levelName(engine::LogLevel l) {
     switch (l) {
-        case LogLevel::Info:
+        case engine::LogLevel::Info:
             return "info";
-        case LogLevel::Warning:
+        case engine::LogLevel::Warning:
             return "warning";
-        case LogLevel::Error:
+        case engine::LogLevel::Error:
             return "error";
     }
     return "info";
@@ -26,30 +26,25 @@ const char* levelName(LogLevel l) {
 
 }  // namespace
 
-std::vector<StateDump::Contributor>& StateDump::globalContributors() {
-    static std::vector<Contributor> c;
-    return c;
-}
-
 StateDump::StateDump() {
-    sink_ = log::addSink([this](const LogLine& l) {
+    sink_ = engine::log::addSink([this](const engine::LogLine& l) {
         std::lock_guard lock(logMutex_);
         pendingLog_.push_back(std::string("[") + levelName(l.level) + "] " + l.text);
     });
 }
 
 StateDump::~StateDump() {
-    log::removeSink(sink_);
+    engine::log::removeSink(sink_);
 }
 
-StateDump::Json StateDump::capture(World& world) {
+StateDump::Json StateDump::capture(engine::World& world) {
     Json d;
-    const Time& t = world.time();
+    const engine::Time& t = world.time();
     d["frame"] = t.frameCount;
     d["time"] = t.realTime;
     d["scene"] = world.sceneName;
     d["timeScale"] = t.timeScale;
-    if (Object* p = world.findWithTag("Player")) {
+    if (engine::Object* p = world.findWithTag("Player")) {
         Json pj;
         pj["position"] = vec(p->transform().position());
         pj["velocity"] = vec({});
@@ -61,7 +56,6 @@ StateDump::Json StateDump::capture(World& world) {
     d["menu"] = nullptr;
     d["ui"] = Json::object();
     d["audio"] = nullptr;
-    for (auto& c : globalContributors()) c(d, world);
     for (auto& c : contributors_) c(d, world);
     Json prefs = Json::object();
     for (auto& e : engine::prefs().entries()) {
@@ -77,4 +71,4 @@ StateDump::Json StateDump::capture(World& world) {
     return d;
 }
 
-}  // namespace engine
+}  // namespace velk

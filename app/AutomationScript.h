@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace velk {
 
 struct ScriptCommand {
     enum Kind {
@@ -52,4 +52,4 @@ struct AutomationScript {
     static std::string commandText(const ScriptCommand& c);
 };
 
-}  // namespace engine
+}  // namespace velk

@@ -1,21 +1,21 @@
-#include "engine/platform/ContentSettings.h"
+#include "app/SettingsFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <utility>
 
-namespace engine {
+namespace velk {
 
-std::optional<ContentSettings> ContentSettings::load(const std::filesystem::path& dir, std::string* error,
-                                                     std::string* warning) {
+std::optional<engine::ContentSettings> readContentSettings(const std::filesystem::path& dir,
+                                                           std::string* error, std::string* warning) {
     const std::filesystem::path file = dir / "settings.json";
-    ContentSettings s;
+    engine::ContentSettings s;
     std::ifstream in(file);
     if (!in) {
         if (warning) *warning = "no content settings at '" + file.string() + "': using the built-in ones";
         return s;
     }
-    auto fail = [&](const std::string& why) -> std::optional<ContentSettings> {
+    auto fail = [&](const std::string& why) -> std::optional<engine::ContentSettings> {
         if (error) *error = file.string() + ": " + why;
         return std::nullopt;
     };
@@ -65,4 +65,4 @@ std::optional<ContentSettings> ContentSettings::load(const std::filesystem::path
     return s;
 }
 
-}  // namespace engine
+}  // namespace velk

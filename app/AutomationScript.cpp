@@ -1,4 +1,4 @@
-#include "engine/platform/AutomationScript.h"
+#include "app/AutomationScript.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
-namespace engine {
+namespace velk {
 
 namespace {
 
@@ -189,4 +189,4 @@ std::string AutomationScript::write() const {
     return s;
 }
 
-}  // namespace engine
+}  // namespace velk

@@ -1,4 +1,4 @@
-#include "engine/scenes/AssetLoaders.h"
+#include "engine/core/Asset.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace engine {
+namespace velk {
 
 // What the velkmoto command line asks for.
 struct Options {
@@ -37,4 +37,4 @@ struct ParseResult {
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usageText();
 
-}  // namespace engine
+}  // namespace velk

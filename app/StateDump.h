@@ -2,19 +2,23 @@
 // The state dump: one JSON object per line, for tests, bots and level authors.
 #include <functional>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/DumpJson.h"
 
+namespace engine {
 class World;
+}
+
+namespace velk {
 
 class StateDump {
   public:
-    using Json = nlohmann::ordered_json;
-    // A contributor adds or fills in entries (the ride adds the player's state, the menus their state).
-    using Contributor = std::function<void(Json& dump, World& world)>;
+    using Json = engine::DumpJson;
+    // A contributor adds or fills in entries (the ride adds the player's state, the menus their state);
+    // the app wiring adds those of the systems it creates.
+    using Contributor = std::function<void(Json& dump, engine::World& world)>;
 
     StateDump();
     ~StateDump();
@@ -23,10 +27,7 @@ class StateDump {
 
     void addContributor(Contributor c) { contributors_.push_back(std::move(c)); }
     // The dump of this moment; takes the log lines written since the previous one.
-    Json capture(World& world);
-
-    // Contributors every dump gets, registered by the systems at start-up.
-    static std::vector<Contributor>& globalContributors();
+    Json capture(engine::World& world);
 
   private:
     std::vector<Contributor> contributors_;
@@ -35,4 +36,4 @@ class StateDump {
     int sink_;
 };
 
-}  // namespace engine
+}  // namespace velk

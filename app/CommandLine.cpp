@@ -1,8 +1,8 @@
-#include "engine/platform/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <charconv>
 
-namespace engine {
+namespace velk {
 
 std::string usageText() {
     return "usage: velkmoto [options]\n"
@@ -133,4 +133,4 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     return r;
 }
 
-}  // namespace engine
+}  // namespace velk
