@@ -8,16 +8,17 @@
 #include <thread>
 
 #include "app/StateDump.h"
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/AdService.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Screen.h"
@@ -139,6 +140,8 @@ std::unique_ptr<Systems> Systems::create(engine::Engine& engine, const SystemsCo
 }
 
 bool Systems::build(const SystemsConfig& config, std::string& error) {
+    engine::registerTypes();
+    game::registerTypes();
     if (!config.headless || config.picture) {
         engine::WindowOptions wo;
         wo.width = config.width;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/scenes/SceneManager.h"
@@ -27,6 +28,7 @@ class SceneBenchPiece : public engine::Behaviour {
     void onCreate() override { ++created; }
 };
 
+VELK_REGISTER_AT_START(SceneBenchPiece)
 VELK_REFLECT(SceneBenchPiece, engine::Behaviour) {
     t.field("speed", &SceneBenchPiece::speed)
         .field("count", &SceneBenchPiece::count)
@@ -93,6 +95,7 @@ BENCHMARK(BM_SceneParse)->Unit(benchmark::kMillisecond);
 void BM_SceneLoad(benchmark::State& state) {
     Content content;
     engine::log::setStderr(false);  // a line per load would drown the table
+    engine::registerTypes();
     engine::Engine engine;
     engine::SceneManager scenes(engine, content.dir);
     engine.addSystem(&scenes);

@@ -2,16 +2,14 @@
 // than a SceneError, and any sanitizer report, is a finding.
 #include <nlohmann/json.hpp>
 
-#if __has_include("engine/core/Asset.h")
 #include "engine/core/Asset.h"
-#else
-#include "engine/scenes/AssetLoaders.h"
-#endif
+#include "engine/core/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scenes/SceneBuilder.h"
 #include "engine/scenes/SceneError.h"
 #include "engine/scenes/SceneParser.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -21,8 +19,9 @@ const std::filesystem::path kContent = std::filesystem::path(VELKMOTO_SOURCE_DIR
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (engine::log::setStderr(false), true);
-    (void)quiet;
+    static const bool ready =
+        (engine::log::setStderr(false), engine::registerTypes(), game::registerTypes(), true);
+    (void)ready;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // A scene has "objects"; take its own name so that shipped scenes pass the name check.
     bool scene = false;

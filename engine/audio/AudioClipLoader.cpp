@@ -6,14 +6,18 @@ namespace engine {
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+void addLoader() {
     AssetLoaders::instance().add(
         AudioClip::kAssetType, [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
             return std::static_pointer_cast<Asset>(AudioClip::find(name, ctx.contentDir(), &error));
         });
-    return true;
-}();
+}
 
 }  // namespace
+
+// Called from engine::registerTypes.
+void registerAudioClipLoader() {
+    addLoader();
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -95,13 +96,18 @@ class Registry {
     // Calls a named operation on a component; false if its type has no such operation.
     bool invoke(Component& c, const std::string& op, const Value& arg = {}) const;
 
-    void addEnum(std::type_index t, std::vector<std::string> names) { enums_[t] = std::move(names); }
+    void addEnum(std::type_index t, const std::string& name, std::vector<std::string> names) {
+        enums_[t] = std::move(names);
+        enumTypes_.insert(name);
+    }
     const std::vector<std::string>* enumNames(std::type_index t) const;
+    bool hasEnum(const std::string& name) const { return enumTypes_.count(name) != 0; }
 
   private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
     std::map<std::type_index, std::vector<std::string>> enums_;
+    std::set<std::string> enumTypes_;
 };
 
 // ---- type traits mapping C++ field types to values ----
@@ -409,9 +415,8 @@ const TypeInfo* registerRecord(const char* name, void (*reflect)(TypeBuilder<T>&
 }
 
 template <class E>
-bool registerEnum(std::vector<std::string> names) {
-    Registry::instance().addEnum(typeid(E), std::move(names));
-    return true;
+void registerEnum(const char* name, std::vector<std::string> names) {
+    Registry::instance().addEnum(typeid(E), name, std::move(names));
 }
 
 }  // namespace engine
@@ -419,11 +424,15 @@ bool registerEnum(std::vector<std::string> names) {
 #define VELK_CAT2(a, b) a##b
 #define VELK_CAT(a, b) VELK_CAT2(a, b)
 
-// Registers a component type and its fields: VELK_REFLECT(MyBehaviour, engine::Behaviour) { t.field(...); }
-#define VELK_REFLECT(Type, Base)                                                        \
-    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);          \
-    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) = \
-        ::engine::registerType<Type, Base>(#Type, &VELK_CAT(velkReflect_, Type));       \
+// Declares a component type and its fields: VELK_REFLECT(MyBehaviour, engine::Behaviour) { t.field(...); }
+// It defines velkRegister_MyBehaviour(), which the library's type list (engine::registerTypes,
+// game::registerTypes) calls: nothing registers from a static initialiser, so a library linked the
+// ordinary way still knows its types, and a type left off the list fails the registry test.
+#define VELK_REFLECT(Type, Base)                                                  \
+    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);    \
+    void VELK_CAT(velkRegister_, Type)() {                                        \
+        ::engine::registerType<Type, Base>(#Type, &VELK_CAT(velkReflect_, Type)); \
+    }                                                                             \
     static void VELK_CAT(velkReflect_, Type)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
 // Declares (in a header, at namespace scope of engine's traits) that a struct is a serialisable record.
@@ -431,12 +440,23 @@ bool registerEnum(std::vector<std::string> names) {
     template <>                            \
     struct engine::IsRecord<QualifiedType> : std::true_type {};
 
-#define VELK_RECORD(Type)                                                               \
-    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t);          \
-    [[maybe_unused]] static const ::engine::TypeInfo* VELK_CAT(velkRegistered_, Type) = \
-        ::engine::registerRecord<Type>(#Type, &VELK_CAT(velkReflect_, Type));           \
+// A record's fields, registered like a component type's (the list names it too).
+#define VELK_RECORD(Type)                                                      \
+    static void VELK_CAT(velkReflect_, Type)(::engine::TypeBuilder<Type> & t); \
+    void VELK_CAT(velkRegister_, Type)() {                                     \
+        ::engine::registerRecord<Type>(#Type, &VELK_CAT(velkReflect_, Type));  \
+    }                                                                          \
     static void VELK_CAT(velkReflect_, Type)([[maybe_unused]] ::engine::TypeBuilder<Type> & t)
 
-#define VELK_ENUM(Type, ...)                                       \
-    [[maybe_unused]] static const bool VELK_CAT(velkEnum_, Type) = \
-        ::engine::registerEnum<Type>(std::vector<std::string>{__VA_ARGS__});
+// An enumeration's value names, in order (the list names it too).
+#define VELK_ENUM(Type, ...)                                                        \
+    void VELK_CAT(velkRegister_, Type)() {                                          \
+        ::engine::registerEnum<Type>(#Type, std::vector<std::string>{__VA_ARGS__}); \
+    }
+
+// For a program's own types only (a test's probe, a benchmark's piece), never in a library: registers the
+// type as the program starts. Put VELK_REGISTER_AT_START(Name) just before its VELK_REFLECT, VELK_RECORD or
+// VELK_ENUM, in the same namespace; a program links all of its own files, so nothing can drop it.
+#define VELK_REGISTER_AT_START(Type) \
+    void velkRegister_##Type();      \
+    [[maybe_unused]] static const bool velkRegisteredAtStart_##Type = (velkRegister_##Type(), true);

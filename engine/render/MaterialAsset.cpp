@@ -42,7 +42,7 @@ std::shared_ptr<MaterialAsset> loadWith(const std::filesystem::path& contentDir,
     return asset;
 }
 
-[[maybe_unused]] const bool registered = [] {
+void addLoader() {
     AssetLoaders::instance().add(
         MaterialAsset::kAssetType, [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
             // Named textures go through the load's cache, so twenty materials share one texture.
@@ -52,8 +52,7 @@ std::shared_ptr<MaterialAsset> loadWith(const std::filesystem::path& contentDir,
             };
             return std::static_pointer_cast<Asset>(loadWith(ctx.contentDir(), name, error, lookup));
         });
-    return true;
-}();
+}
 
 }  // namespace
 
@@ -64,6 +63,11 @@ std::shared_ptr<MaterialAsset> MaterialAsset::load(const std::filesystem::path& 
         return t ? t->texture() : nullptr;
     };
     return loadWith(contentDir, name, error, lookup);
+}
+
+// Called from engine::registerTypes.
+void registerMaterialLoader() {
+    addLoader();
 }
 
 }  // namespace engine

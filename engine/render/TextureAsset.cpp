@@ -67,14 +67,18 @@ std::shared_ptr<TextureAsset> TextureAsset::load(const std::filesystem::path& co
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+void addLoader() {
     AssetLoaders::instance().add(
         TextureAsset::kAssetType, [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
             return std::static_pointer_cast<Asset>(TextureAsset::load(ctx.contentDir(), name, error));
         });
-    return true;
-}();
+}
 
 }  // namespace
+
+// Called from engine::registerTypes.
+void registerTextureLoader() {
+    addLoader();
+}
 
 }  // namespace engine

@@ -25,7 +25,7 @@ std::shared_ptr<Template> Template::load(AssetLoadContext& ctx, const std::strin
 
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+void addLoader() {
     AssetLoaders::instance().add(Template::kAssetType,
                                  [](AssetLoadContext& ctx, const std::string& name, std::string& error) {
                                      try {
@@ -35,9 +35,13 @@ namespace {
                                          return std::shared_ptr<Asset>();
                                      }
                                  });
-    return true;
-}();
+}
 
 }  // namespace
+
+// Called from engine::registerTypes.
+void registerTemplateLoader() {
+    addLoader();
+}
 
 }  // namespace engine

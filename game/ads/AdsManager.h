@@ -4,8 +4,8 @@
 // watched to the end. One manager lives for the whole run, reached through `instacne`.
 #include <string>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Handle.h"
-#include "engine/platform/AdService.h"
 #include "game/core/Velk.h"
 
 namespace game {

@@ -32,6 +32,9 @@ class VelkEvent {
     // added or removed by a handler take effect from the next raise. Raising with no handlers does nothing.
     void raise(const Sender& sender = {}, const EventArgs& args = {}) const;
 
+    // Drops every binding (a fresh process's hub, for the tests).
+    void clear() { bindings_.reset(); }
+
     // Bindings whose receiver still exists.
     int handlerCount() const;
     bool hasHandlers() const { return handlerCount() > 0; }

@@ -55,6 +55,9 @@ class VelkEvents {
     static inline bool isVideoAvailableToShow = false;
     static constinit inline VelkEvent silentScoreSubmit;  // sender: the score, a whole number
     static constinit inline VelkEvent displayLeaderBoard;
+
+    // Every event above; a new event joins this list in VelkEvents.cpp too.
+    static void clearAll();
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@ class AnimIKRecorder : public Behaviour, public AnimatorIKListener {
     Vec3 target{0.2f, 1.4f, 0.4f};
 };
 
+VELK_REGISTER_AT_START(AnimIKRecorder)
 VELK_REFLECT(AnimIKRecorder, engine::Behaviour) {}
 
 // A rider standing at the origin facing +z: hips at 1 m, spine, head, a right arm hanging straight down

@@ -31,6 +31,7 @@ class HookRecorder : public Behaviour {
     }
 };
 
+VELK_REGISTER_AT_START(HookRecorder)
 VELK_REFLECT(HookRecorder, engine::Behaviour) {
     t.op("Ping", &HookRecorder::Ping);
 }

@@ -21,6 +21,7 @@ class CoreLinkHolder : public Behaviour {
     void PingWith(int v) { lastArg = v; }
 };
 
+VELK_REGISTER_AT_START(CoreLinkHolder)
 VELK_REFLECT(CoreLinkHolder, engine::Behaviour) {
     t.field("count", &CoreLinkHolder::count)
         .field("speed", &CoreLinkHolder::speed)

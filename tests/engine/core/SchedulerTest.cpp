@@ -35,6 +35,7 @@ class CoreTicker : public Behaviour {
     }
 };
 
+VELK_REGISTER_AT_START(CoreTicker)
 VELK_REFLECT(CoreTicker, engine::Behaviour) {
     t.op("Tick", &CoreTicker::Tick);
 }

@@ -27,6 +27,7 @@ class CameraZoomer : public Behaviour, public CameraListener {
     std::vector<std::string> calls;
 };
 
+VELK_REGISTER_AT_START(CameraZoomer)
 VELK_REFLECT(CameraZoomer, engine::Behaviour) {}
 
 }  // namespace

@@ -32,14 +32,17 @@ void SceneTestProbe::onDestroy() {
     events().push_back("destroy:" + object()->path());
 }
 
+VELK_REGISTER_AT_START(SceneTestMode)
 VELK_ENUM(SceneTestMode, "Idle", "Run", "Jump")
 
+VELK_REGISTER_AT_START(SceneTestWheel)
 VELK_RECORD(SceneTestWheel) {
     t.field("radius", &SceneTestWheel::radius)
         .field("offset", &SceneTestWheel::offset)
         .field("hub", &SceneTestWheel::hub);
 }
 
+VELK_REGISTER_AT_START(SceneTestProbe)
 VELK_REFLECT(SceneTestProbe, engine::Behaviour) {
     t.field("flag", &SceneTestProbe::flag)
         .field("count", &SceneTestProbe::count)
@@ -60,9 +63,11 @@ VELK_REFLECT(SceneTestProbe, engine::Behaviour) {
         .field("wheels", &SceneTestProbe::wheels);
 }
 
+VELK_REGISTER_AT_START(SceneTestOther)
 VELK_REFLECT(SceneTestOther, engine::Behaviour) {
     t.field("mass", &SceneTestOther::mass);
 }
+VELK_REGISTER_AT_START(SceneTestWaiter)
 VELK_REFLECT(SceneTestWaiter, engine::Behaviour) {}
 
 TempContent::TempContent() {

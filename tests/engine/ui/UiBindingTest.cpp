@@ -24,6 +24,7 @@ class UiTestReceiver : public Behaviour {
     void Take(float f) { calls.push_back("Take " + std::to_string(f).substr(0, 4)); }
 };
 
+VELK_REGISTER_AT_START(UiTestReceiver)
 VELK_REFLECT(UiTestReceiver, engine::Behaviour) {
     t.op("Hit", &UiTestReceiver::Hit);
     t.op("Say", &UiTestReceiver::Say);

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/World.h"
-#include "engine/platform/AdService.h"
 #include "game/ads/AdHelper.h"
 #include "game/ads/AdsManager.h"
 #include "game/progression/TotalCurrency.h"

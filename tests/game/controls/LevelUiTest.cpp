@@ -2,10 +2,10 @@
 // on the level-complete panel and the game-over panel, driven by the ride's events and button releases.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdService.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AdService.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"

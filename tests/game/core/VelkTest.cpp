@@ -44,6 +44,7 @@ class ProbePanel : public Velk {
     }
 };
 
+VELK_REGISTER_AT_START(ProbePanel)
 VELK_REFLECT(ProbePanel, Velk) {}
 
 // Hears whatever event it is bound to and records the sender.

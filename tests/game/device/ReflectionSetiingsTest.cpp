@@ -29,6 +29,7 @@ class DeviceSliderTarget : public Behaviour {
 
 }  // namespace
 
+VELK_REGISTER_AT_START(DeviceSliderTarget)
 VELK_REFLECT(DeviceSliderTarget, engine::Behaviour) {
     t.field("zero", &DeviceSliderTarget::zero)
         .field("label", &DeviceSliderTarget::label)

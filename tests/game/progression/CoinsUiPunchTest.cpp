@@ -1,7 +1,6 @@
-#include "game/progression/CoinsUiPunch.h"
-
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
+#include "game/progression/CoinsUiPunch.h"
 #include "game/uikit/VelkTweener.h"
 #include "tests/game/uikit/UiKitFixture.h"
 
@@ -25,7 +24,9 @@ class CoinPop : public UiKitWorld {
         o->setActive(true);
         frame();
     }
-    void pickup(const char* sender = "atomPunch") { game::VelkEvents::VelkTweenCall.raise(game::Sender(sender), {}); }
+    void pickup(const char* sender = "atomPunch") {
+        game::VelkEvents::VelkTweenCall.raise(game::Sender(sender), {});
+    }
     // Advances the game clock by `seconds` in frames of 1/100 s.
     void run(double seconds) { frames(static_cast<int>(seconds * 100 + 0.5), 0.01); }
 

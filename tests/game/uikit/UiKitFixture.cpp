@@ -4,6 +4,7 @@
 
 namespace uikit_test {
 
+VELK_REGISTER_AT_START(HubEar)
 VELK_REFLECT(HubEar, game::Velk) {}
 
 }  // namespace uikit_test

@@ -19,6 +19,7 @@ class Pinged : public engine::Behaviour {
     int pings = 0;
     void Ping() { ++pings; }
 };
+VELK_REGISTER_AT_START(Pinged)
 VELK_REFLECT(Pinged, engine::Behaviour) {
     t.op("Ping", &Pinged::Ping);
 }

@@ -210,6 +210,7 @@ class PanelCloser : public game::Velk {
         if (s.text() == "Resume") panel->setActive(false);
     }
 };
+VELK_REGISTER_AT_START(PanelCloser)
 VELK_REFLECT(PanelCloser, game::Velk) {}
 
 TEST_F(VelkButtons, AButtonWhoseReleaseClosesItsOwnPanelStillActsAndClicks) {

@@ -1,4 +1,4 @@
-#include "engine/platform/AdService.h"
+#include "engine/ads/AdService.h"
 
 #include <algorithm>
 #include <cmath>
