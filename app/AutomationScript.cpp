@@ -60,6 +60,23 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 out.fps = static_cast<int>(n);
             continue;
         }
+        if (w[0] == "scene") {
+            if (w.size() != 2) return fail("expected 'scene NAME'");
+            out.scene = w[1];
+            continue;
+        }
+        if (w[0] == "pref") {
+            if (w.size() != 3) return fail("expected 'pref KEY VALUE'");
+            Pref p;
+            p.key = w[1];
+            int n = 0;
+            auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), n);
+            p.isInt = r.ec == std::errc() && r.ptr == w[2].data() + w[2].size();
+            p.intValue = p.isInt ? n : 0;
+            if (!p.isInt) p.text = w[2];
+            out.prefs.push_back(std::move(p));
+            continue;
+        }
         if (w[0] != "at") return fail("expected 'at T ...', got '" + w[0] + "'");
         if (w.size() < 3) return fail("incomplete command");
         ScriptCommand c{};
@@ -185,6 +202,9 @@ std::string AutomationScript::write() const {
     std::string s = "# recorded by velkmoto --record\n";
     if (seed) s += "seed " + std::to_string(*seed) + "\n";
     if (fps) s += "fps " + std::to_string(*fps) + "\n";
+    if (scene) s += "scene " + *scene + "\n";
+    for (const Pref& p : prefs)
+        s += "pref " + p.key + " " + (p.isInt ? std::to_string(p.intValue) : p.text) + "\n";
     for (auto& c : commands) s += commandText(c) + "\n";
     return s;
 }

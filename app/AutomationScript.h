@@ -2,6 +2,8 @@
 // The automation script: one command per line, '#' starts a comment.
 //   seed N                      the random seed (recorded runs start with it)
 //   fps N                       the frame rate the script was recorded at
+//   scene NAME                  the scene a replay starts in (unless --scene says otherwise)
+//   pref KEY VALUE              a saved value the replay starts from: a whole number, else a one-word text
 //   at T key down|up NAME       T: seconds of real time since the start, never decreasing
 //   at T tap X Y                pointer down and up at (X, Y) pixels, origin bottom left
 //   at T pointer down|move|up X Y
@@ -44,6 +46,14 @@ struct AutomationScript {
     std::vector<ScriptCommand> commands;
     std::optional<unsigned long long> seed;
     std::optional<int> fps;
+    std::optional<std::string> scene;
+    struct Pref {
+        std::string key;
+        bool isInt = false;
+        int intValue = 0;
+        std::string text;
+    };
+    std::vector<Pref> prefs;
 
     // Parses the text; on a malformed line returns false with "script:LINE: reason" in error.
     static bool parse(const std::string& text, AutomationScript& out, std::string& error);

@@ -84,11 +84,33 @@ bool Runner::setUp(std::string& error, int& status) {
                                   : static_cast<unsigned long long>(
                                         std::chrono::steady_clock::now().time_since_epoch().count());
     if (options_.replay && script_.fps) options_.fps = *script_.fps;
+    if (options_.replay && script_.scene && !options_.scene) options_.scene = script_.scene;
+    // A replay plays on a store of its own holding what was recorded, so the rider and progress it
+    // depends on are as they were, and the player's saves are neither read nor changed by it.
+    if (options_.replay && !script_.prefs.empty()) {
+        engine::setPrefs(engine::Prefs::inMemory());
+        for (const auto& p : script_.prefs) {
+            if (p.isInt)
+                engine::prefs().setInt(p.key, p.intValue);
+            else
+                engine::prefs().setString(p.key, p.text);
+        }
+    }
     engine::random().seed(seed_);
     if (options_.record) {
         recording_.emplace();
         recording_->seed = seed_;
         recording_->fps = options_.fps;
+        // The saved values the run starts from: a replay starts from the same.
+        for (const auto& e : engine::prefs().entries()) {
+            const bool oneWord = !e.text.empty() && e.text.find_first_of(" \t\r\n#") == std::string::npos;
+            if (!e.isInt && !oneWord) {
+                engine::log::warning("recording: the saved text '" + e.key +
+                                     "' cannot go in a script; left out");
+                continue;
+            }
+            recording_->prefs.push_back({e.key, e.isInt, e.intValue, e.isInt ? std::string() : e.text});
+        }
     }
 
     std::string content = findContentDir();
@@ -156,6 +178,7 @@ int Runner::run() {
         std::cerr << "velkmoto: " << sceneError << "\n";
         return 1;
     }
+    if (recording_) recording_->scene = systems_->scenes().activeSceneName();
     loop();
     finish();
     return status_;

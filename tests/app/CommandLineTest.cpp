@@ -50,6 +50,9 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     const char* text =
         "# a comment\n"
         "seed 42\n"
+        "scene ForestLevel1\n"
+        "pref PlayerIndex 2\n"
+        "pref LevelName AirportLevel1\n"
         "at 0 key down RightArrow   # throttle\n"
         "at 0.5 tap 100 200\n"
         "at 0.5 pointer down 1 2\n"
@@ -78,7 +81,13 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_EQ(s.commands[6].kind, ScriptCommand::TouchUp);
     EXPECT_EQ(s.commands[7].arg, "PlayButton");
     EXPECT_EQ(s.commands[12].kind, ScriptCommand::Quit);
-    EXPECT_EQ(s.commands[12].line, 15);
+    EXPECT_EQ(s.commands[12].line, 18);
+    EXPECT_EQ(s.scene, "ForestLevel1");
+    ASSERT_EQ(s.prefs.size(), 2u);
+    EXPECT_TRUE(s.prefs[0].isInt);
+    EXPECT_EQ(s.prefs[0].intValue, 2);
+    EXPECT_FALSE(s.prefs[1].isInt);
+    EXPECT_EQ(s.prefs[1].text, "AirportLevel1");
 
     AutomationScript again;
     ASSERT_TRUE(AutomationScript::parse(s.write(), again, err)) << err;
@@ -101,6 +110,8 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"press A\n", "script:1: expected 'at T ...', got 'press'"},
         {"at 1 quit now\n", "script:1: 'quit' takes nothing"},
         {"seed -1\n", "script:1: bad number '-1'"},
+        {"scene\n", "script:1: expected 'scene NAME'"},
+        {"pref PlayerIndex\n", "script:1: expected 'pref KEY VALUE'"},
     };
     for (auto& c : cases) {
         AutomationScript s;

@@ -64,6 +64,37 @@ TEST_F(AppRunner, ARecordedRunReplaysToTheSameDumps) {
     }
 }
 
+// A recording carries its scene and the saved values it started from, so the replay alone plays the same
+// level from the same saves, on a store of its own that leaves the player's saves as they are.
+TEST_F(AppRunner, ARecordingCarriesItsSceneAndSavedValues) {
+    ASSERT_EQ(velkmoto("--headless --scene Sandbox --frames 2").status, 0);
+    fs::path rec = dir / "rec.txt";
+    // Sandbox is the last scene of the build: without its line the replay would start in the first.
+    auto script = write("s.txt", "at 0.1 dump\n");
+    RunResult first = velkmoto("--headless --scene Sandbox --frames 20 --dump - --script '" +
+                               script.string() + "' --record '" + rec.string() + "'");
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::string recorded = readAll(rec);
+    EXPECT_NE(recorded.find("scene Sandbox\n"), std::string::npos) << recorded;
+
+    // The recording gets a saved rider and progress of its own; the replay in an empty save folder
+    // starts from them.
+    std::string text = recorded;
+    text.insert(text.find("scene Sandbox\n"), "pref PlayerIndex 2\npref LevelName ForestLevel1\n");
+    auto edited = write("edited.txt", text);
+    fs::remove_all(dir / "save");
+    RunResult replay = velkmoto("--headless --dump - --replay '" + edited.string() + "'");
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    auto d = replay.dumps();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d[0]["scene"], "Sandbox");
+    EXPECT_EQ(d[0]["prefs"]["PlayerIndex"], 2) << d[0]["prefs"].dump();
+    EXPECT_EQ(d[0]["prefs"]["LevelName"], "ForestLevel1");
+    RunResult after = velkmoto("--headless --scene Sandbox --frames 2 --dump -");
+    ASSERT_FALSE(after.dumps().empty());
+    EXPECT_FALSE(after.dumps().back()["prefs"].contains("PlayerIndex")) << "the player's saves are untouched";
+}
+
 TEST_F(AppRunner, BadInputEndsTheRunWithAClearMessageAndStatus) {
     auto bad = write("bad.txt", "at 0 dump\nat 0.5 key wiggle A\n");
     auto ghost = write("ghost.txt", "at 0.1 click NoSuchButton\n");
