@@ -17,6 +17,7 @@
 #include "engine/platform/SaveDir.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scenes/SceneManager.h"
 
 namespace fs = std::filesystem;
 
