@@ -89,7 +89,7 @@ def pause_menu():
         button("Restart", "Restart level", [0, -76], [400, 64], "secondary"),
         button("Mainmenu", "Main menu", [0, -150], [400, 64], "neutral"),
     ])
-    card["components"].append(pop(0.85, duration=0.25))
+    # No pop here: the game clock that tweens run on stands still while paused.
     return level_canvas("PauseMenu", 4, [backdrop("PauseShade"), card], active=False)
 
 
@@ -107,7 +107,7 @@ def score_row(name, caption, y, value_id, value_color=None, coin=False, order=0)
 
 
 def level_complete():
-    buttons = obj("CardButtons", id="CardButtons", components=[rect([0, 58], [560, 72], (0.5, 0))], children=[
+    buttons = obj("CardButtons", id="CardButtons", components=[rect([0, 56], [560, 72], (0.5, 0))], children=[
         button("PlayAgain", "Play again", [-140, 0], [260, 72], "success"),
         button("MainMenu", "Main menu", [140, 0], [260, 72], "neutral"),
     ])
@@ -115,7 +115,7 @@ def level_complete():
                                                         fade_in(0.75, 0.15)], children=[
         obj("NewBestBadge", components=[fill_parent(), image(RED, "RoundedRect", 28)]),
         label("NewBestLabel", "NEW BEST!", size=[184, 56], style="body", bold=True)])
-    card = panel("ScoreCard", size=[640, 560], children=[
+    card = panel("ScoreCard", size=[640, 530], children=[
         title("CompleteTitle", "Level complete!", [0, -52], [600, 60], color=GOLD, anchor=(0.5, 1)),
         score_row("Time", "Time (seconds)", -122, "TimeValue", order=0),
         score_row("Retries", "Respawns used", -176, "RetriesValue", order=1),

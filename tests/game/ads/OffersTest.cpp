@@ -4,9 +4,16 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AdService.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/OpenURL.h"
+#include "game/ads/ShowAdsButton.h"
+#include "game/ads/ShowRewardedAds.h"
 #include "game/ads/WatchVideoToContinueGame.h"
 #include "game/ads/WatchVideoToGetCoins.h"
 #include "game/ads/videoUnlockLevel.h"
@@ -169,4 +176,53 @@ TEST_F(Offers, ADamagedNextLevelIsReportedAndKept) {
         panel->setActive(false);
         EXPECT_EQ(offer->infoText->text, "Finish #####") << "'" << stored << "' puts the placeholder back";
     }
+}
+
+TEST_F(Offers, TheAdButtonsAskTheLiveManagerAndDoNothingWithoutOne) {
+    Object* buttonObject = w().createObject("AdButton");
+    auto* button = buttonObject->addComponent<UiButton>();
+    buttonObject->addComponent<game::ShowAdsButton>();
+    auto* rewarded = buttonObject->addComponent<game::ShowRewardedAds>();
+    ASSERT_FALSE(game::AdsManager::instacne);
+    button->click();
+    rewarded->showRewardAds();  // no manager: nothing to ask, nothing breaks
+
+    AdSettings settings;
+    settings.gameId = "1234567";
+    AdService service(engine, settings);
+    Object* managerObject = w().createObject("AdsManager");
+    managerObject->setActive(false);
+    managerObject->addComponent<game::AdsManager>()->adsAppID = settings.gameId;
+    managerObject->setActive(true);
+    seconds(settings.firstReadyDelay + 1);
+
+    button->click();
+    EXPECT_EQ(service.showing(), "bikeint1");
+    service.answer("skip");
+    seconds(settings.reloadDelay + 1);
+    rewarded->showRewardAds();
+    EXPECT_EQ(service.showing(), "rewardedVideo");
+    service.answer("skip");
+
+    // Off, the button's clicks no longer reach the manager.
+    buttonObject->setActive(false);
+    buttonObject->setActive(true);
+    buttonObject->getComponent<game::ShowAdsButton>()->setEnabled(false);
+    seconds(settings.reloadDelay + 1);
+    button->click();
+    EXPECT_EQ(service.showing(), "");
+    w().destroyImmediate(managerObject);
+}
+
+TEST_F(Offers, TheLinkButtonOpensOnlyWebAndStoreLinks) {
+    LinkOpener::takeRequests();
+    auto* link = w().createObject("Link")->addComponent<game::OpenURL>();
+    link->openURL("https://example.org/velkmoto");
+    link->openURL("file:///etc/passwd");
+    const auto asked = LinkOpener::takeRequests();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].asked, "https://example.org/velkmoto");
+    EXPECT_EQ(asked[1].asked, "file:///etc/passwd");
+    EXPECT_TRUE(asked[1].refused);
+    EXPECT_TRUE(asked[1].opened.empty());
 }
