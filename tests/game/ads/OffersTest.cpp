@@ -4,7 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/AdService.h"
+#include "engine/ads/AdService.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiButton.h"
@@ -190,6 +190,7 @@ TEST_F(Offers, TheAdButtonsAskTheLiveManagerAndDoNothingWithoutOne) {
     AdSettings settings;
     settings.gameId = "1234567";
     AdService service(engine, settings);
+    engine.addSystem(&service);
     Object* managerObject = w().createObject("AdsManager");
     managerObject->setActive(false);
     managerObject->addComponent<game::AdsManager>()->adsAppID = settings.gameId;
