@@ -65,9 +65,13 @@ def ui():
     container = obj("TutorialContainer", id="TutorialContainer", active=False, children=[
         obj("TutorialBack", components=[rect([0.5, 0.5], [0, 40], [760, 330]),
                                         {"type": "UiImage", "color": [0, 0, 0, 0.55]}]),
-        obj("TutorialTitle", components=[rect([0.5, 0.5], [0, 160], [700, 60]), text("How to ride", 40, bold=True)]),
+        obj("TutorialTitle", components=[rect([0.5, 0.5], [0, 160], [700, 60]), text("How to ride", 40, bold=True),
+                                         {"type": "Gradient", "topColor": [1, 0.95, 0.6, 1],
+                                          "bottomColor": [1, 0.6, 0.1, 1]}]),
         obj("TutorialText", components=[rect([0.5, 0.5], [0, 60], [720, 140]), text(lines, 24)]),
-        obj("TapHint", components=[rect([0.5, 0.5], [0, -40], [700, 40]), text("Tap twice to start", 28)]),
+        obj("TapHint", id="TapHint", components=[
+            rect([0.5, 0.5], [0, -40], [700, 40]), text("Tap twice to start", 28),
+            {"type": "blinkingText", "targettext": [{"ref": "#TapHint", "component": "UiText"}]}]),
         obj("ProgressBack", components=[rect([0.5, 0.5], [0, -95], [420, 24]),
                                         {"type": "UiImage", "color": [1, 1, 1, 0.25]}]),
         obj("ProgressFill", id="ProgressFill", components=[

@@ -1,6 +1,6 @@
 #pragma once
 // A content folder for render tests: the fixture scenes of tests/fixtures/render in its build, with the
-// game's own materials and templates beside them, and helpers to read back the pictures.
+// game's own materials, templates and textures beside them, and helpers to read back the pictures.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -27,6 +27,7 @@ class RenderContent {
         const fs::path source = VELKMOTO_SOURCE_DIR;
         fs::create_directory_symlink(source / "content" / "materials", dir_ / "materials");
         fs::create_directory_symlink(source / "content" / "templates", dir_ / "templates");
+        fs::create_directory_symlink(source / "content" / "textures", dir_ / "textures");
         std::string build = "{\"scenes\": [";
         for (size_t i = 0; i < scenes.size(); ++i) {
             fs::path fixture = source / "tests" / "fixtures" / "render" / (scenes[i] + ".json");
