@@ -186,10 +186,10 @@ def level8(lv):
 def raft(lv, t, name):
     """A log raft drifting to and fro across the river."""
     x0 = t.x
-    t.gap(14)
-    lv.add(part(name, "Box", (x0 + 7, t.y - 0.3, 0), (9, 0.6, 6), WOOD, "JungleWood",
+    t.gap(12)
+    lv.add(part(name, "Box", (x0 + 6, t.y - 0.3, 0), (13, 0.6, 6), WOOD, "JungleWood",
                 components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(distance=(2.5, 0, 0), frequency=(0.8, 0, 0))]))
+                            swing(distance=(0.4, 0, 0), frequency=(0.8, 0, 0))]))
 
 
 def level9(lv):
