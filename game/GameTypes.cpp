@@ -30,6 +30,7 @@
 #define VELK_GAME_TYPES(X)        \
     X(AdHelper)                   \
     X(AdsManager)                 \
+    X(AllLevelsUnlock)            \
     X(AutoMoveAndRotate)          \
     X(BgMusicHandler)             \
     X(bikeController)             \
@@ -97,6 +98,7 @@
     X(TrignometricMovement)       \
     X(TrignometricScale)          \
     X(Tutorial)                   \
+    X(UnlockLevel)                \
     X(Velk)                       \
     X(VelkAction)                 \
     X(VelkButton)                 \
