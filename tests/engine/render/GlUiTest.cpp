@@ -299,3 +299,45 @@ TEST_F(RenderGlUi, MissingFontIsReportedByItsPath) {
 
 }  // namespace
 }  // namespace engine::render
+
+namespace engine::render {
+namespace {
+
+// Brightness of the red channel, 0..255.
+int red(const Image& im, int x, int y) {
+    return im.pixel(x, y).r;
+}
+
+TEST_F(RenderGlUi, ImagesAreCutToRoundedRectanglesAndEllipsesWithSoftEdgesOnRequest) {
+    UiDrawList ui;
+    UiImage rounded = UiImage::rect({20, 40, 120, 120});
+    rounded.shape = UiShape::RoundedRect;
+    rounded.radius = 30;
+    ui.add(rounded);
+    UiImage ellipse = UiImage::rect({160, 40, 140, 100});
+    ellipse.shape = UiShape::Ellipse;
+    ui.add(ellipse);
+    Image pic = drawUi(ui);
+    EXPECT_GT(red(pic, 80, 100), 250) << "inside";
+    EXPECT_LT(red(pic, 22, 42), 5) << "the rounded corner is cut away";
+    EXPECT_GT(red(pic, 80, 41), 250) << "the straight edge is not";
+    EXPECT_GT(red(pic, 22, 100), 250);
+    EXPECT_GT(red(pic, 230, 90), 250) << "the ellipse's centre";
+    EXPECT_LT(red(pic, 163, 43), 5) << "its box's corner";
+    EXPECT_GT(red(pic, 230, 42), 200) << "its lowest point";
+    EXPECT_GT(red(pic, 162, 90), 200) << "its leftmost point";
+    EXPECT_LT(red(pic, 300 - 8, 140 - 8), 5);
+
+    UiDrawList soft;
+    UiImage glow = UiImage::rect({40, 40, 240, 120});
+    glow.softness = 40;
+    soft.add(glow);
+    Image s = drawUi(soft);
+    EXPECT_GT(red(s, 160, 100), 250) << "deep inside: full";
+    const int edge = red(s, 42, 100);
+    EXPECT_GT(edge, 20) << "the edge fades";
+    EXPECT_LT(edge, 230);
+}
+
+}  // namespace
+}  // namespace engine::render
