@@ -46,6 +46,14 @@ TEST(PlatformCommandLine, GoodAndBadCommandLines) {
     EXPECT_FALSE(parseCommandLine({}).options.windowFps.has_value());
 }
 
+TEST(PlatformCommandLine, TheDeveloperKeysNeedTheirFlagAndTheUsageSaysSo) {
+    EXPECT_FALSE(parseCommandLine({}).options.developer);
+    EXPECT_TRUE(parseCommandLine({"--developer"}).options.developer);
+    const std::string usage = usageText();
+    EXPECT_NE(usage.find("--developer"), std::string::npos);
+    EXPECT_NE(usage.find("erase the whole save"), std::string::npos);
+}
+
 TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     const char* text =
         "# a comment\n"
