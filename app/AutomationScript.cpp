@@ -1,7 +1,9 @@
 #include "app/AutomationScript.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -20,7 +22,9 @@ std::vector<std::string> words(const std::string& line) {
 
 bool number(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+    // Times and coordinates are kept as floats: a value past their range would be recorded as inf.
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) &&
+           std::fabs(out) <= FLT_MAX;
 }
 
 std::string fmt(double v) {
@@ -151,14 +155,32 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
 }
 
 bool AutomationScript::load(const std::string& path, AutomationScript& out, std::string& error) {
-    std::ifstream f(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "script: '" + path + "' is not a regular file";
+        return false;
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes) {
+        error =
+            "script: '" + path + "' is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+        return false;
+    }
+    std::ifstream f(path, std::ios::binary);
     if (!f) {
         error = "script: cannot read '" + path + "'";
         return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return parse(ss.str(), out, error);
+    // One byte more than its size shows a file that grew past the limit while it was read.
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (text.size() > kMaxFileBytes) {
+        error =
+            "script: '" + path + "' is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+        return false;
+    }
+    return parse(text, out, error);
 }
 
 std::string AutomationScript::commandText(const ScriptCommand& c) {

@@ -11,6 +11,7 @@
 //   at T click NAME             pointer down and up at the centre of the active UI rectangle named NAME
 //   at T ad finish|skip|fail    answers the advert being shown
 //   at T dump | screenshot FILE | quit
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,9 @@ struct AutomationScript {
 
     // Parses the text; on a malformed line returns false with "script:LINE: reason" in error.
     static bool parse(const std::string& text, AutomationScript& out, std::string& error);
+    // Refuses what is not a regular file (a directory, /dev/zero) and files over kMaxFileBytes.
     static bool load(const std::string& path, AutomationScript& out, std::string& error);
+    static constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
     std::string write() const;
     static std::string commandText(const ScriptCommand& c);
 };

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <limits>
 
 namespace velk {
 
@@ -26,6 +27,9 @@ std::string usageText() {
 
 namespace {
 
+// Larger than any display or GL texture limit we meet; a bigger picture is a typo, not a wish.
+constexpr long long kMaxPictureSide = 16384;
+
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
     auto* end = s.data() + s.size();
@@ -49,12 +53,14 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
-        auto positive = [&](auto& out, long long lo) {
+        // Whole numbers in [lo, hi]: anything else (a sign, a fraction, an overflow) is refused, not wrapped.
+        auto positive = [&](auto& out, long long lo, long long hi) {
             std::string v;
             if (!value(v)) return false;
             long long n = 0;
-            if (!parseNumber(v, n) || n < lo) {
-                r.error = "bad value for " + a + ": '" + v + "'";
+            if (!parseNumber(v, n) || n < lo || n > hi) {
+                r.error = "bad value for " + a + ": '" + v + "' (" + std::to_string(lo) + " to " +
+                          std::to_string(hi) + ")";
                 return false;
             }
             out = static_cast<std::remove_reference_t<decltype(out)>>(n);
@@ -101,22 +107,18 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.seed = n;
         } else if (a == "--fps") {
             int n = 0;
-            if (!positive(n, 0)) break;
-            if (n > 1000) {
-                r.error = "bad value for --fps: at most 1000";
-                break;
-            }
+            if (!positive(n, 0, 1000)) break;
             o.windowFps = n;
             if (n > 0) o.fps = n;
         } else if (a == "--width") {
-            if (!positive(o.width, 16)) break;
+            if (!positive(o.width, 16, kMaxPictureSide)) break;
             widthGiven = true;
         } else if (a == "--height") {
-            if (!positive(o.height, 16)) break;
+            if (!positive(o.height, 16, kMaxPictureSide)) break;
             heightGiven = true;
         } else if (a == "--frames") {
             long long n;
-            if (!positive(n, 1)) break;
+            if (!positive(n, 1, std::numeric_limits<long long>::max())) break;
             o.frames = n;
         } else {
             r.error = "unknown option '" + a + "'";

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "app/AutomationScript.h"
 #include "app/CommandLine.h"
@@ -23,7 +27,10 @@ TEST(PlatformCommandLine, GoodAndBadCommandLines) {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--fps", "fast"}, "bad value for --fps"},
         {{"--headless", "--frames", "9", "--fps", "0"}, "is for a window run"},
-        {{"--fps", "1001"}, "at most 1000"},
+        {{"--fps", "1001"}, "bad value for --fps: '1001' (0 to 1000)"},
+        // Past int's range a width used to wrap to a one-pixel picture.
+        {{"--width", "2147483648", "--height", "720"}, "bad value for --width: '2147483648' (16 to 16384)"},
+        {{"--width", "1280", "--height", "99999999999999999999"}, "bad value for --height"},
         {{"--frames", "-3"}, "bad value for --frames"},
         {{"--scene"}, "--scene needs a value"},
         {{"--width", "640"}, "go together"},
@@ -120,6 +127,9 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"seed -1\n", "script:1: bad number '-1'"},
         {"scene\n", "script:1: expected 'scene NAME'"},
         {"pref PlayerIndex\n", "script:1: expected 'pref KEY VALUE'"},
+        // Coordinates are floats: 1e39 would be recorded as inf and refused on replay.
+        {"at 1 tap 1e39 5\n", "script:1: expected 'tap X Y'"},
+        {"at 1e39 dump\n", "script:1: bad time '1e39'"},
     };
     for (auto& c : cases) {
         AutomationScript s;
@@ -127,4 +137,24 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         EXPECT_FALSE(AutomationScript::parse(c.text, s, err)) << c.text;
         EXPECT_EQ(err, c.error);
     }
+}
+
+TEST(PlatformScript, LoadRefusesWhatIsNotARegularFileOfSensibleSize) {
+    AutomationScript s;
+    std::string err;
+    EXPECT_FALSE(AutomationScript::load("/dev/zero", s, err));
+    EXPECT_NE(err.find("is not a regular file"), std::string::npos) << err;
+    EXPECT_FALSE(AutomationScript::load(std::filesystem::temp_directory_path().string(), s, err));
+    EXPECT_NE(err.find("is not a regular file"), std::string::npos) << err;
+
+    auto path = std::filesystem::temp_directory_path() / ("velk_big_script_" + std::to_string(::getpid()));
+    {
+        std::ofstream f(path);
+        f << "at 0 dump\n";
+    }
+    EXPECT_TRUE(AutomationScript::load(path.string(), s, err)) << err;
+    std::filesystem::resize_file(path, AutomationScript::kMaxFileBytes + 1);
+    EXPECT_FALSE(AutomationScript::load(path.string(), s, err));
+    EXPECT_NE(err.find("is larger than"), std::string::npos) << err;
+    std::filesystem::remove(path);
 }
