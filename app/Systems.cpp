@@ -54,7 +54,10 @@ Systems::Systems(engine::Engine& engine) : engine_(engine), p_(std::make_unique<
 Systems::~Systems() {
     // Scene objects go before the systems they are enlisted in; GL objects before their context.
     engine_.world().clearScene();
-    if (p_->watchingScreen) engine::Screen::setResolutionHandler(nullptr);
+    if (p_->watchingScreen) {
+        engine::Screen::setResolutionHandler(nullptr);
+        engine::Screen::setRenderSize(0, 0);
+    }
     for (engine::FrameSystem* s : std::initializer_list<engine::FrameSystem*>{
              p_->ads.get(), p_->audio.get(), p_->render.get(), p_->events.get(), p_->physics.get(),
              p_->scenes.get(), p_->input.get()})
@@ -105,13 +108,8 @@ void watchScreen(engine::Window& window) {
         SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr);
         engine::Screen::setNative(mode.w, mode.h, dpi > 0 ? dpi : 96);
     }
-    engine::Window* w = &window;
-    engine::Screen::setResolutionHandler([w](int width, int height, bool) {
-        if (width <= 0 || height <= 0 || w->isFullscreen()) return;
-        SDL_SetWindowSize(w->sdlWindow(), width, height);
-        auto size = w->size();
-        engine::Screen::setSize(size.width, size.height);
-    });
+    engine::Screen::setResolutionHandler(
+        [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
 }
 
 }  // namespace
@@ -142,6 +140,8 @@ std::unique_ptr<Systems> Systems::create(engine::Engine& engine, const SystemsCo
 bool Systems::build(const SystemsConfig& config, std::string& error) {
     engine::registerTypes();
     game::registerTypes();
+    // A headless run's screen is the size it was given, as a phone's is its panel.
+    if (config.headless) engine::Screen::setNative(config.width, config.height, 96);
     if (!config.headless || config.picture) {
         engine::WindowOptions wo;
         wo.width = config.width;
