@@ -2,9 +2,9 @@
 // stand-in answerer where the request's shape matters.
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/ads/AdService.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiButton.h"
