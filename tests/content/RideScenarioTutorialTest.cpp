@@ -1,7 +1,7 @@
 // The tutorial on the fixture level, from a fresh save folder: two taps on the first two loads, an
 // immediate start from the third; the count lives in the save store on disk.
 #include "engine/ui/UiImage.h"
-#include "tests/scenes/RideScenario.h"
+#include "tests/content/RideScenario.h"
 
 using namespace engine;
 using game::PlayerStates;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "tests/scenes/RideScenario.h"
+#include "tests/content/RideScenario.h"
 
 namespace fs = std::filesystem;
 

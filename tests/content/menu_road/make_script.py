@@ -3,7 +3,7 @@ shipped replay's inputs, the score card, and back through the menus to the Airpo
 
 The level scene becomes active at frame LEVEL_FRAME of this script (the menus' clicks and the loading
 view's second fix it); the replay's commands are moved by that many frames. Run it again after a change to
-the menus' timing or to the replay: python3 tests/scenes/menu_road/make_script.py"""
+the menus' timing or to the replay: python3 tests/content/menu_road/make_script.py"""
 import math
 import os
 import re

@@ -2,7 +2,7 @@
 // the rider's creation, the world's ambient loop, re-arming after a respawn and the completion wind-down.
 #include "engine/math/Scalar.h"
 #include "game/ride/GameManager.h"
-#include "tests/scenes/RideScenario.h"
+#include "tests/content/RideScenario.h"
 
 using namespace engine;
 using game::PlayerStates;

@@ -6,7 +6,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/ride/RagDollDataCopier.h"
-#include "tests/scenes/RideScenario.h"
+#include "tests/content/RideScenario.h"
 
 using namespace engine;
 using game::followplayerState;

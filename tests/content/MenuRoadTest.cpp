@@ -17,7 +17,7 @@ using velk_test::RunResult;
 
 namespace {
 
-const fs::path kRoad = fs::path(VELKMOTO_SOURCE_DIR) / "tests" / "scenes" / "menu_road";
+const fs::path kRoad = fs::path(VELKMOTO_SOURCE_DIR) / "tests" / "content" / "menu_road";
 
 class MenuRoad : public velk_test::VelkmotoRun {
   protected:
