@@ -15,6 +15,7 @@ import forest
 import rider
 import water
 from common import CONTENT
+from medals import write_medals
 from scene import write_sound_controllers
 from world import LEVELS
 
@@ -64,6 +65,7 @@ def main():
     forest.build()
     water.build()
     write_build()
+    write_medals([(name, guess) for name, guess, _ in LEVELS], [spec["name"] for spec in rider.RIDERS])
     if "--table" in sys.argv:
         print(par_table())
 

@@ -2,16 +2,19 @@
 # Finds a replay for every rider of the named levels (default: every level of the build) with
 # velk_replaysearch --robust, a few searches at a time. A replay that still finishes is kept; one that no
 # longer does is searched again from where it was; a missing one starts from the first rider's replay when
-# there is one. Run from the repository root after building (build/ by default).
+# there is one. Run from the repository root after building (build/ by default). The searches run niced: each
+# rides two games at a time, so the default of three searches keeps six games busy.
 #
-#   tools/levelgen/search_replays.sh [--build DIR] [--parallel N] [LEVEL...]
+#   tools/levelgen/search_replays.sh [--build DIR] [--parallel N] [--riders "0 1 2 3"] [LEVEL...]
 set -eu
 build=build
 parallel=3
+riders="0 1 2 3"
 while [ $# -gt 0 ]; do
     case "$1" in
         --build) build=$2; shift 2 ;;
         --parallel) parallel=$2; shift 2 ;;
+        --riders) riders=$2; shift 2 ;;
         *) break ;;
     esac
 done
@@ -21,13 +24,13 @@ if [ -z "$levels" ]; then
 fi
 mkdir -p "$build/replaysearch"
 # The first rider's replays first: the other riders' searches start from them.
-for rider in 0 1 2; do
+for rider in $riders; do
     for level in $levels; do echo "$level $rider"; done
 done | xargs -P "$parallel" -L 1 sh -c '
     build=$0 level=$1 rider=$2
     case $rider in 0) out=content/replays/$level.txt ;; *) out=content/replays/$level.RiderBike$((rider + 1)).txt ;; esac
     log=$build/replaysearch/$level.$rider.log
-    search="$build/tools/velk_replaysearch --level $level --game $build/velkmoto --rider $rider --jobs 2 --rounds 120"
+    search="nice -n 10 $build/tools/velk_replaysearch --level $level --game $build/velkmoto --rider $rider --jobs 2 --rounds 120"
     if [ -f "$out" ] && $search --check "$out" >"$log" 2>&1; then
         echo "$out: still finishes"
         exit 0
