@@ -55,7 +55,6 @@ struct Level {
 };
 const char* const kWorlds[] = {"Airport", "Forest", "Water"};
 constexpr int kLevelsPerWorld = 10;
-const char* const kRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3"};  // the riders with replays
 // Every rider a level can spawn, the ones sold in the menus included.
 const char* const kAllRiders[] = {"RiderBike1", "RiderBike2", "RiderBike3", "RiderBike4"};
 
@@ -122,7 +121,7 @@ struct Replay {
 std::vector<Replay> allReplays() {
     std::vector<Replay> out;
     for (auto& l : kLevels)
-        for (int r = 0; r < static_cast<int>(std::size(kRiders)); ++r) out.push_back({l.scene, r});
+        for (int r = 0; r < static_cast<int>(std::size(kAllRiders)); ++r) out.push_back({l.scene, r});
     return out;
 }
 
@@ -186,6 +185,13 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
         std::find_if(dumps.begin(), dumps.end(), [](const json& d) { return logHas(d, "[info] Done"); });
     ASSERT_NE(done, dumps.end()) << scene << ": the replay never reached the finish";
     const double doneAt = (*done)["time"];
+    // The medal times rest on the finish the replay's first line records (the search samples every 0.1 s).
+    std::ifstream head(contentDir() / "replays" / replay.file());
+    std::string first;
+    std::getline(head, first);
+    const auto at = first.find("finishes at ");
+    ASSERT_NE(at, std::string::npos) << "the replay does not record its finish time";
+    EXPECT_NEAR(std::stod(first.substr(at + 12)), doneAt, 0.1 + 1.5 / 60) << "the recorded finish time";
     EXPECT_FALSE((*done)["player"]["controllerEnabled"].get<bool>()) << "the finish switches the bike off";
     EXPECT_TRUE(logHas(*done, "[info] LevelComplete"));
     for (auto d = dumps.begin(); d != done; ++d) {
@@ -207,7 +213,7 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(allReplays()),
                          [](const testing::TestParamInfo<Replay>& i) {
-                             return i.param.scene + "_" + kRiders[i.param.rider];
+                             return i.param.scene + "_" + kAllRiders[i.param.rider];
                          });
 
 TEST(LevelReplays, EveryLevelOfTheBuildHasAReplayForEveryRider) {
@@ -218,7 +224,7 @@ TEST(LevelReplays, EveryLevelOfTheBuildHasAReplayForEveryRider) {
     std::vector<std::string> missing;
     for (auto& l : kLevels) {
         EXPECT_TRUE(inBuild.count(l.scene)) << l.scene << " is not in the build";
-        for (int r = 0; r < static_cast<int>(std::size(kRiders)); ++r) {
+        for (int r = 0; r < static_cast<int>(std::size(kAllRiders)); ++r) {
             Replay rp{l.scene, r};
             if (!fs::exists(contentDir() / "replays" / rp.file())) missing.push_back(rp.file());
         }
@@ -422,7 +428,7 @@ TEST_P(LevelContent, LoadsWithTheRideParts) {
     // The rider of a fresh store (template 0) stands at the start, waiting for the tutorial.
     engine::Object* bike = world().findWithTag("Player");
     ASSERT_TRUE(bike);
-    EXPECT_EQ(bike->name(), kRiders[0]);
+    EXPECT_EQ(bike->name(), kAllRiders[0]);
     EXPECT_EQ(bike->getComponent<game::bikeController>()->playerState, game::PlayerStates::Idle);
     EXPECT_LT(std::fabs(bike->transform().position().x -
                         world().findWithTag("StartSpawnPoint")->transform().position().x),
