@@ -34,6 +34,8 @@ Runner::~Runner() {
     // Systems hold pointers into the engine's world: tear them down first.
     systems_.reset();
     engine_.reset();
+    // A run inside a longer process (a test) leaves the log as it found it.
+    if (logFileOpen_) engine::log::openFile({});
 }
 
 std::string Runner::findContentDir() const {
@@ -62,7 +64,7 @@ bool Runner::setUp(std::string& error, int& status) {
         return false;
     }
     engine::Application::setSaveDir(saveDir.string());
-    engine::log::openFile(saveDir / "velkmoto.log");
+    logFileOpen_ = engine::log::openFile(saveDir / "velkmoto.log");
     engine::setPrefs(engine::Prefs::open(saveDir));
 
     const std::string* scriptPath = options_.replay   ? &*options_.replay
@@ -216,6 +218,7 @@ void Runner::loop() {
         previous = now;
         engine_->frame(dt);
         ++frames;
+        if (watcher_) watcher_(engine_->world());
         if (engine::Application::quitRequested()) break;
         if (options_.frames && frames >= *options_.frames) break;
         if (haveScript_ && next >= script_.commands.size() && now >= lastCommand + kIdleAfterLastCommand) {

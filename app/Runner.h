@@ -2,6 +2,7 @@
 // One run of the game from its command line: the window or headless loop over the shared wiring, the
 // automation script, recording, dumps and screenshots.
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 namespace engine {
 class Engine;
 class Window;
+class World;
 }  // namespace engine
 
 namespace velk {
@@ -26,6 +28,8 @@ class Runner {
     // The process exit status: 0 done, 1 a run-time failure (a scene that does not load, no OpenGL
     // where a picture was asked for), 2 a bad script.
     int run();
+    // Called after every frame of the run with its world: a test or a tool watching the ride.
+    void watchFrames(std::function<void(engine::World&)> watcher) { watcher_ = std::move(watcher); }
 
   private:
     bool setUp(std::string& error, int& status);
@@ -51,6 +55,8 @@ class Runner {
     std::ofstream dumpFile_;
     bool dumpToStdout_ = false;
     double now_ = 0;
+    std::function<void(engine::World&)> watcher_;
+    bool logFileOpen_ = false;
 };
 
 }  // namespace velk
