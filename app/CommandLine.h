@@ -27,6 +27,8 @@ struct Options {
     std::optional<long long> frames;
     // Where synthesised sounds may be found besides <content>/sounds (set by the app, not a flag).
     std::vector<std::string> soundDirs;
+    // Standard output was closed when the game started (set by the app): `--dump -` has no reader.
+    bool stdoutClosed = false;
 };
 
 struct ParseResult {

@@ -101,6 +101,12 @@ bool Runner::setUp(std::string& error, int& status) {
     }
     engine::random().seed(seed_);
     if (options_.record) {
+        // Opened now, so a path that cannot be written is said before the run rather than lost after it.
+        if (!recordOut_.open(*options_.record)) {
+            error = "cannot write the recording: " + recordOut_.error();
+            status = 1;
+            return false;
+        }
         recording_.emplace();
         recording_->seed = seed_;
         recording_->fps = options_.fps;
@@ -156,14 +162,11 @@ bool Runner::setUp(std::string& error, int& status) {
         dump_ = std::make_unique<StateDump>();
         systems_->addDumpContributors(*dump_);
         if (*options_.dump == "-") {
-            dumpToStdout_ = true;
-        } else {
-            dumpFile_.open(*options_.dump, std::ios::trunc);
-            if (!dumpFile_) {
-                error = "cannot write the dump file '" + *options_.dump + "'";
-                status = 1;
-                return false;
-            }
+            dumpOut_.openStandardOutput(options_.stdoutClosed);
+        } else if (!dumpOut_.open(*options_.dump)) {
+            error = "cannot write the dump: " + dumpOut_.error();
+            status = 1;
+            return false;
         }
     }
     return true;
@@ -219,6 +222,7 @@ void Runner::loop() {
         engine_->frame(dt);
         ++frames;
         if (watcher_) watcher_(engine_->world());
+        if (!checkScriptScreenshots()) break;
         if (engine::Application::quitRequested()) break;
         if (options_.frames && frames >= *options_.frames) break;
         if (haveScript_ && next >= script_.commands.size() && now >= lastCommand + kIdleAfterLastCommand) {
@@ -280,10 +284,11 @@ bool Runner::apply(const ScriptCommand& c, double now) {
             systems_->answerAdvert(c.arg);
             break;
         case ScriptCommand::Dump:
-            writeDump();
+            if (!writeDump()) return false;
             break;
         case ScriptCommand::Screenshot:
             systems_->requestScreenshot(c.arg);
+            scriptShots_.emplace_back(c.arg, c.line);
             break;
         case ScriptCommand::Quit:
             record(c, now);
@@ -303,14 +308,35 @@ void Runner::feedWindowEvents(double now, bool& quit) {
     systems_->pumpWindow(quit, [&](ScriptCommand c) { record(c, now); });
 }
 
-void Runner::writeDump() {
-    if (!dump_) return;
-    std::string line = dump_->capture(engine_->world()).dump();
-    if (dumpToStdout_) {
-        std::cout << line << "\n" << std::flush;
+bool Runner::writeDump() {
+    if (!dump_) return true;
+    if (dumpOut_.write(StateDump::text(dump_->capture(engine_->world())) + "\n")) return true;
+    if (dumpOut_.readerGone()) {
+        engine::log::info("dump: the reader of the dump has closed it; the run stops here");
     } else {
-        dumpFile_ << line << "\n" << std::flush;
+        engine::log::error("dump: " + dumpOut_.error());
+        status_ = 1;
     }
+    dump_.reset();  // no further dumps, and no second message at the end
+    return false;
+}
+
+bool Runner::checkScriptScreenshots() {
+    auto failed = systems_->takeFailedScreenshots();
+    bool ok = true;
+    for (const auto& [path, error] : failed) {
+        for (const auto& [asked, line] : scriptShots_) {
+            if (asked != path) continue;
+            // The render system has logged the reason; this says which line of the script it was.
+            engine::log::error("script:" + std::to_string(line) + ": the screenshot '" + path +
+                               "' was not written; the run stops");
+            ok = false;
+            break;
+        }
+    }
+    scriptShots_.clear();  // the frame just drawn wrote or failed every request before it
+    if (!ok) status_ = 1;
+    return ok;
 }
 
 void Runner::finish() {
@@ -321,16 +347,17 @@ void Runner::finish() {
             status_ = 1;
         }
     }
-    writeDump();
+    if (dump_ && writeDump() && !dumpOut_.close()) {
+        engine::log::error("dump: " + dumpOut_.error());
+        status_ = 1;
+    }
     if (recording_) {
         ScriptCommand quit{};
         quit.kind = ScriptCommand::Quit;
         quit.time = now_;
         recording_->commands.push_back(quit);
-        std::ofstream f(*options_.record, std::ios::trunc);
-        f << recording_->write();
-        if (!f) {
-            engine::log::error("cannot write the recording '" + *options_.record + "'");
+        if (!recordOut_.write(recording_->write()) || !recordOut_.close()) {
+            engine::log::error("cannot write the recording: " + recordOut_.error());
             status_ = 1;
         }
     }

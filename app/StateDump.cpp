@@ -57,18 +57,27 @@ StateDump::Json StateDump::capture(engine::World& world) {
     d["ui"] = Json::object();
     d["audio"] = nullptr;
     for (auto& c : contributors_) c(d, world);
+    // The store's keys are unique: appending skips the ordered object's search for each key, which made a
+    // large store's dump quadratic.
     Json prefs = Json::object();
-    for (auto& e : engine::prefs().entries()) {
+    auto& saved = prefs.get_ref<Json::object_t&>();
+    auto entries = engine::prefs().entries();
+    saved.reserve(entries.size());
+    for (auto& e : entries) {
         if (e.isInt)
-            prefs[e.key] = e.intValue;
+            saved.emplace_back(std::move(e.key), e.intValue);
         else
-            prefs[e.key] = e.text;
+            saved.emplace_back(std::move(e.key), std::move(e.text));
     }
-    d["prefs"] = prefs;
+    d["prefs"] = std::move(prefs);
     std::lock_guard lock(logMutex_);
     d["log"] = pendingLog_;
     pendingLog_.clear();
     return d;
+}
+
+std::string StateDump::text(const Json& dump) {
+    return dump.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace velk

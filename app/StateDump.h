@@ -28,6 +28,9 @@ class StateDump {
     void addContributor(Contributor c) { contributors_.push_back(std::move(c)); }
     // The dump of this moment; takes the log lines written since the previous one.
     Json capture(engine::World& world);
+    // One line of JSON. Bytes that are not UTF-8 (a key name in a script, a saved text) become U+FFFD,
+    // so a dump always writes and always parses.
+    static std::string text(const Json& dump);
 
   private:
     std::vector<Contributor> contributors_;

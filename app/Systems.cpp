@@ -280,6 +280,12 @@ bool Systems::screenshotNow(const std::string& path, std::string& error) {
     return true;
 }
 
+std::vector<std::pair<std::string, std::string>> Systems::takeFailedScreenshots() {
+    auto failed = p_->render->takeFailedScreenshots();
+    for (auto& [path, error] : failed) error = "screenshot '" + path + "': " + error;
+    return failed;
+}
+
 void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record) {
     if (!p_->window) return;
     engine::Input& input = *engine_.world().service<engine::Input>();

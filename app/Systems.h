@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AutomationScript.h"
@@ -83,6 +84,8 @@ class Systems {
     // Through the world's screenshot service: written at the end of the next frame.
     void requestScreenshot(const std::string& path);
     bool screenshotNow(const std::string& path, std::string& error);
+    // Requested screenshots that failed since the last call, as {path, "screenshot 'PATH': reason"}.
+    std::vector<std::pair<std::string, std::string>> takeFailedScreenshots();
     // Feeds window events to the input; `record` gets the input as script commands.
     void pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record);
 

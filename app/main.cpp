@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,6 +10,20 @@
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
+    // A dump reader that goes away (`--dump - | head`) is an EPIPE the runner handles, not a death.
+    std::signal(SIGPIPE, SIG_IGN);
+    // A standard stream started closed is held open on /dev/null: else the next file opened (the log,
+    // the save) would take its number and receive the dump or the error lines.
+    bool stdoutClosed = false;
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) != -1) continue;
+        if (fd == STDOUT_FILENO) stdoutClosed = true;
+        const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null != -1 && null != fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
     std::vector<std::string> args(argv + 1, argv + argc);
     velk::ParseResult parsed = velk::parseCommandLine(args);
     if (!parsed.error.empty()) {
@@ -16,6 +34,7 @@ int main(int argc, char** argv) {
         std::cout << velk::usageText();
         return 0;
     }
+    parsed.options.stdoutClosed = stdoutClosed;
     velk::Runner runner(parsed.options, argc > 0 ? argv[0] : "velkmoto");
     return runner.run();
 }

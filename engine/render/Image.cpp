@@ -3,7 +3,9 @@
 #include <stb/stb_image_write.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace engine::render {
 
@@ -24,11 +26,29 @@ bool Image::writePng(const std::string& path, std::string* error) const {
         if (error) *error = "cannot write an empty image to " + path;
         return false;
     }
-    // A negative stride walks the rows from the last (the top) to the first.
+    // A negative stride walks the rows from the last (the top) to the first. Encoded in memory first so
+    // every byte written, and the close, can be checked: a full disk is an error, not an empty picture.
     const int stride = width_ * 4;
     const std::uint8_t* top = pixels_.data() + static_cast<size_t>(height_ - 1) * stride;
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, top, -stride)) {
+    std::vector<unsigned char> png;
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, width_, height_, 4, top, -stride)) {
+        if (error) *error = "could not encode PNG " + path;
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
         if (error) *error = "could not write PNG " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !closed) {
+        if (error) *error = "could not write PNG " + path + ": " + std::strerror(wrote ? errno : writeErrno);
         return false;
     }
     return true;

@@ -155,10 +155,12 @@ void RenderSystem::render(World& world) {
             ok = capture(r, drawnScale != 0, error);
             if (gl_) drawnScale = r.scale;
         }
-        if (ok)
+        if (ok) {
             ++written_;
-        else
+        } else {
             log::error("screenshot '" + r.path + "': " + error);
+            failed_.emplace_back(r.path, error);
+        }
     }
     last_ = drawnScale ? static_cast<render::Renderer*>(gl_.get()) : &null_;
     if (onScreen) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -49,6 +50,11 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     const render::Renderer& lastRenderer() const { return *last_; }
     // Screenshots written since the start, for tests and the log.
     int screenshotsWritten() const { return written_; }
+    // Requested screenshots that could not be written since the last call: {path, error}. Each is also
+    // logged; a scripted run stops on one it asked for.
+    std::vector<std::pair<std::string, std::string>> takeFailedScreenshots() {
+        return std::exchange(failed_, {});
+    }
 
   private:
     struct Request {
@@ -77,6 +83,7 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     render::UiDrawList uiList_;
     std::vector<Request> pending_;
     int written_ = 0;
+    std::vector<std::pair<std::string, std::string>> failed_;
     bool timePasses_ = false;
     bool shownFirstFrame_ = false;
     int skyBakes_ = 0;
