@@ -51,11 +51,25 @@ TEST_F(ScreenshotRun, TheFlagWritesTheLastFrameAndABadPathIsAnError) {
     ASSERT_FALSE(im.empty());
     EXPECT_EQ(im.width(), 1280);
     EXPECT_GE(distinctColours(im), 3);
+}
 
-    Outcome bad = velkmoto("--headless --scene Sandbox --frames 2 --screenshot '" +
-                           (dir / "no" / "such" / "x.png").string() + "'");
-    EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.err.find("x.png"), std::string::npos) << bad.err;
+// The flag and the script's command fail alike: a picture that cannot be written is exit 1 naming it.
+TEST_F(ScreenshotRun, APictureThatCannotBeWrittenIsExitOneFromTheFlagAndTheScript) {
+    const std::string missing = (dir / "no" / "such" / "x.png").string();
+    auto script = write("s.txt", "at 0.1 screenshot " + missing + "\nat 0.5 quit\n");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--frames 2 --screenshot '" + missing + "'", missing + ": No such file or directory"},
+        {"--frames 2 --screenshot /dev/full", "/dev/full: No space left on device"},
+        {"--script '" + script.string() + "'", "script:1: the screenshot '" + missing + "' was not written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Outcome r = velkmoto("--headless --scene Sandbox " + c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(ScreenshotRun, WithoutAnOpenGlContextARunThatWantsAPictureSaysSoAndExitsOne) {
