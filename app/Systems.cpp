@@ -142,6 +142,12 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
     game::registerTypes();
     // A headless run's screen is the size it was given, as a phone's is its panel.
     if (config.headless) engine::Screen::setNative(config.width, config.height, 96);
+    if (!config.headless) {
+        // The sound device opens while the window and its context are made; no device is no reason to
+        // stop, the game goes on silent (the mixer logs why).
+        p_->mixer = std::make_unique<engine::audio::Mixer>();
+        p_->mixer->openDeviceInBackground();
+    }
     if (!config.headless || config.picture) {
         engine::WindowOptions wo;
         wo.width = config.width;
@@ -173,15 +179,6 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
     std::vector<std::filesystem::path> soundDirs = {config.contentDir / "sounds"};
     soundDirs.insert(soundDirs.end(), config.soundDirs.begin(), config.soundDirs.end());
     engine::AudioClip::setSearchPaths(soundDirs);
-    if (!config.headless) {
-        p_->mixer = std::make_unique<engine::audio::Mixer>();
-        std::string why;
-        // No sound device is no reason to stop: the game goes on silent.
-        if (!p_->mixer->openDevice(&why)) {
-            engine::log::warning("no sound device: " + why);
-            p_->mixer.reset();
-        }
-    }
 
     engine::World& world = engine_.world();
     p_->input = std::make_unique<engine::InputSystem>(world);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Clip.h"
@@ -57,11 +58,17 @@ class Mixer {
     // Opens the default SDL audio device, falling back to SDL's dummy driver (silent, with one
     // warning) when there is no sound card. False with `error` only if even that fails.
     bool openDevice(std::string* error);
+    // openDevice on a thread of its own, so a launch need not wait for the sound system (a missing card
+    // costs a tenth of a second before the fallback). Voices started meanwhile sound once it is open; a
+    // failure is logged. Opening again and closing wait for it to finish.
+    void openDeviceInBackground();
+    // Waits for a background opening; its result, as openDevice's.
+    bool waitForDevice(std::string* error);
     void closeDevice();
-    bool deviceOpen() const { return device_ != 0; }
+    bool deviceOpen() const { return device_.load(std::memory_order_acquire) != 0; }
     // The SDL_AudioDeviceID, 0 without a device. SDL_LockAudioDevice on it holds the callback off, so
     // several changes land between the same two buffers.
-    std::uint32_t deviceId() const { return device_; }
+    std::uint32_t deviceId() const { return device_.load(std::memory_order_acquire); }
     // The SDL audio driver in use ("alsa", "pulseaudio", "dummy", "disk"), empty without a device.
     std::string driverName() const;
 
@@ -90,6 +97,7 @@ class Mixer {
     void reapLocked(std::vector<std::shared_ptr<const Clip>>& released);
     static void audioCallback(void* user, std::uint8_t* stream, int bytes);
     bool openWithCurrentDriver();
+    bool openWithFallback(std::string* error);
 
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_;
@@ -97,7 +105,9 @@ class Mixer {
     float limiterGain_ = 1.0f;  // touched only by mix()
     std::atomic<std::uint64_t> framesMixed_{0};
 
-    std::uint32_t device_ = 0;
+    std::atomic<std::uint32_t> device_{0};
+    std::thread opener_;
+    std::string openError_;       // written by the opener before it ends, read after the join
     bool ownsSubsystem_ = false;  // we called SDL_InitSubSystem(SDL_INIT_AUDIO)
     bool ownsDriver_ = false;     // we brought up the dummy driver ourselves after the subsystem failed
 };

@@ -21,11 +21,16 @@ bool Mixer::openWithCurrentDriver() {
     want.userdata = this;
     SDL_AudioSpec have{};
     // no allowed changes: SDL converts to whatever the hardware wants, so mix() stays in our format
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device_.store(SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0), std::memory_order_release);
     return device_ != 0;
 }
 
 bool Mixer::openDevice(std::string* error) {
+    if (opener_.joinable()) return waitForDevice(error);
+    return openWithFallback(error);
+}
+
+bool Mixer::openWithFallback(std::string* error) {
     if (device_ != 0) return true;
     std::string failure;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -54,7 +59,23 @@ bool Mixer::openDevice(std::string* error) {
     return true;
 }
 
+void Mixer::openDeviceInBackground() {
+    if (opener_.joinable() || device_ != 0) return;
+    openError_.clear();
+    opener_ = std::thread([this] {
+        if (!openWithFallback(&openError_)) log::warning("no sound device: " + openError_);
+    });
+}
+
+bool Mixer::waitForDevice(std::string* error) {
+    if (opener_.joinable()) opener_.join();
+    if (device_ != 0) return true;
+    if (error) *error = openError_.empty() ? "the audio device was never opened" : openError_;
+    return false;
+}
+
 void Mixer::closeDevice() {
+    if (opener_.joinable()) opener_.join();
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);  // waits for the callback to return
     device_ = 0;

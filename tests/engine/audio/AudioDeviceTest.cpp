@@ -48,22 +48,34 @@ void expectChildPassed(const audio_test::ChildResult& r) {
 }
 
 TEST(AudioDeviceTest, TheDeviceCallbackPullsTheMixUntilClosed) {
-    log::Capture logged;
-    Mixer mixer;
-    std::string error;
-    ASSERT_TRUE(mixer.openDevice(&error)) << error;
-    EXPECT_TRUE(mixer.deviceOpen());
-    EXPECT_FALSE(mixer.driverName().empty());
-    EXPECT_TRUE(mixer.openDevice(&error));  // already open: nothing changes
-    mixer.play(Clip::fromSamples("tone", audio_test::sine(480, kMixRate, 4800), 1), 1.0f, 1.0f, true);
-    EXPECT_TRUE(waitForFrames(mixer, 4096));
-    mixer.closeDevice();
-    EXPECT_FALSE(mixer.deviceOpen());
-    EXPECT_TRUE(mixer.driverName().empty());
-    const auto after = mixer.framesMixed();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(mixer.framesMixed(), after);
-    EXPECT_LE(logged.count("no sound device"), 1);  // only where this machine has no sound card
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "opened in the background" : "opened at once");
+        log::Capture logged;
+        Mixer mixer;
+        std::string error;
+        if (background) {
+            mixer.openDeviceInBackground();
+            // a voice started while the device opens is heard once it is open
+            mixer.play(Clip::fromSamples("tone", audio_test::sine(480, kMixRate, 4800), 1), 1.0f, 1.0f, true);
+            ASSERT_TRUE(mixer.waitForDevice(&error)) << error;
+        } else {
+            ASSERT_TRUE(mixer.openDevice(&error)) << error;
+        }
+        EXPECT_TRUE(mixer.deviceOpen());
+        EXPECT_FALSE(mixer.driverName().empty());
+        EXPECT_TRUE(mixer.openDevice(&error));  // already open: nothing changes
+        if (!background)
+            mixer.play(Clip::fromSamples("tone", audio_test::sine(480, kMixRate, 4800), 1), 1.0f, 1.0f, true);
+        EXPECT_TRUE(waitForFrames(mixer, 4096));
+        EXPECT_EQ(mixer.playingCount(), 1);
+        mixer.closeDevice();
+        EXPECT_FALSE(mixer.deviceOpen());
+        EXPECT_TRUE(mixer.driverName().empty());
+        const auto after = mixer.framesMixed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(mixer.framesMixed(), after);
+        EXPECT_LE(logged.count("no sound device"), 1);  // only where this machine has no sound card
+    }
 }
 
 // The device writes what the mixer mixes: the engine's hum while it plays, silence after the mute. Which
@@ -124,7 +136,9 @@ TEST(AudioDiskChild, DISABLED_FallsBackToTheDummyDriverWithOneWarning) {
     log::Capture logged;
     Mixer mixer;
     std::string error;
-    ASSERT_TRUE(mixer.openDevice(&error)) << error;
+    // as the game opens it: on the opener thread, which does the fallback there
+    mixer.openDeviceInBackground();
+    ASSERT_TRUE(mixer.waitForDevice(&error)) << error;
     EXPECT_EQ(mixer.driverName(), "dummy");
     EXPECT_EQ(logged.lines().size(), 1u);
     EXPECT_EQ(logged.count("no sound device"), 1);
