@@ -12,6 +12,7 @@
 #include "game/core/VelkEvents.h"
 #include "game/device/VelkResolutionManager.h"
 #include "game/menus/Menus.h"
+#include "game/pickups/CoinPickup.h"
 #include "game/progression/TotalCurrency.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RideDump.h"
@@ -48,6 +49,7 @@ void resetStatics() {
 void fillDump(engine::DumpJson& dump, engine::World& world) {
     fillRideDump(dump, world);
     fillMenuDump(dump, world);
+    CoinPickup::fillDump(dump, world);
 }
 
 }  // namespace game

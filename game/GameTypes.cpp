@@ -37,6 +37,7 @@
     X(blinkingText)               \
     X(CameraController)           \
     X(CameraShake)                \
+    X(CoinPickup)                 \
     X(CoinsUiPunch)               \
     X(ControllerSelection)        \
     X(CreditScene)                \

@@ -38,6 +38,7 @@
 #include "game/controls/InputController.h"
 #include "game/controls/Tutorial.h"
 #include "game/core/Velk.h"
+#include "game/pickups/CoinPickup.h"
 #include "game/ride/GameController.h"
 #include "game/ride/IKControl.h"
 #include "game/ride/RagDollDataCopier.h"
@@ -209,6 +210,15 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
         }
     }
     EXPECT_TRUE(stopped) << scene << ": the velocity is not zero one second after the finish";
+
+    // The coins lie on the first rider's line; the other riders' lines stray from it only in the air.
+    const json& coins = dumps.back()["coins"];
+    ASSERT_TRUE(coins.is_object()) << "the level has coins";
+    const int collected = coins["collected"], total = coins["total"];
+    if (replay.rider == 0)
+        EXPECT_EQ(collected, total);
+    else
+        EXPECT_GE(2 * collected, total) << collected << " of " << total << " coins";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(allReplays()),
@@ -389,6 +399,9 @@ TEST_P(LevelContent, LoadsWithTheRideParts) {
     const auto falls = world().findAllWithTag("FallDownCollider");
     EXPECT_GE(falls.size(), 2u) << "a gap's pit and the zone under the course";
     for (auto* o : falls) EXPECT_TRUE(o->getComponent<engine::Collider>()->isTrigger()) << o->name();
+    const auto coins = world().findObjectsOfType<game::CoinPickup>();
+    EXPECT_GE(coins.size(), 10u);
+    for (auto* c : coins) EXPECT_TRUE(c->object()->getComponent<engine::Collider>()->isTrigger());
     engine::Object* finish = named("LevelComplete");
     ASSERT_TRUE(finish);
     EXPECT_TRUE(finish->getComponent<engine::Collider>()->isTrigger());

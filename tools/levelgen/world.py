@@ -1,4 +1,5 @@
 """One level scene from its track and its world's dressing, and the spawner templates a world uses."""
+from coins import coins
 from common import CONTENT, Course, obj, write_json
 from decor import sky_rotate
 from scene import SKIES, catch_all, common_objects, level_controller, start_point
@@ -39,6 +40,7 @@ def write_level(lv, sky_colour, finish, par, idea, sky_speed=1.0, start=(0, 0)):
     objects.append(finish)
     objects.append(obj("Scenery", children=lv.c.scenery))
     objects += lv.extra
+    objects.append(obj("Coins", children=coins(lv.name)))
     objects.append(catch_all(-40, lv.t.x + 40, lv.t.min_y - 14))
     objects.append(obj("DeveloperKeys", components=[{"type": "RestartLevel"}]))
     # Last: it looks for the tagged parts above and creates the rider at the start point.

@@ -68,7 +68,16 @@ def hud():
         rect([0, -72], [100, 100], (0.5, 1)),
         {"type": "VelkTimer", "Container": ref("MagnetContainer"), "Count": ref("MagnetCount", "UiText"),
          "fillImage": ref("MagnetFill", "UiImage")}], children=[ring])
-    return level_canvas("HUD", 3, [clock, tries, pause, magnet], active=False)
+    return level_canvas("HUD", 3, [clock, tries, pause, magnet, coin_punch()], active=False)
+
+
+def coin_punch():
+    """The "+N" that pops under the try counter while the rider picks up a string of coins."""
+    return obj("CoinPunch", id="CoinPunch", components=[
+        rect([30, -150], [200, 52], (0, 1), (0, 1)), text(" ", 38, GOLD, "MiddleLeft", bold=True),
+        {"type": "VelkTweener", "selectedType": "Scale", "ScriptName": "CoinPunchPop", "PlayTweenOnStart": False,
+         "ScaleAmount": 1.5, "timetoFinishTween": 0.25, "ease": "EaseOutBack"},
+        {"type": "CoinsUiPunch", "ui": ref("CoinPunch", "UiText")}])
 
 
 def sound_switch():
