@@ -18,6 +18,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/ghost/GhostFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +100,9 @@ bool Runner::setUp(std::string& error, int& status) {
                 engine::prefs().setString(p.key, p.text);
         }
     }
+    // Ghosts belong to the save: a replay playing on a store of its own keeps none.
+    game::GhostFiles::setFolder(options_.replay && !script_.prefs.empty() ? std::string()
+                                                                          : (saveDir / "ghosts").string());
     engine::random().seed(seed_);
     if (options_.record) {
         // Opened now, so a path that cannot be written is said before the run rather than lost after it.

@@ -11,6 +11,8 @@
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
 #include "game/device/VelkResolutionManager.h"
+#include "game/ghost/GhostFiles.h"
+#include "game/ghost/GhostRace.h"
 #include "game/menus/Menus.h"
 #include "game/pickups/CoinPickup.h"
 #include "game/progression/TotalCurrency.h"
@@ -44,12 +46,14 @@ void resetStatics() {
     GameController::isGameEnd = false;
     VelkResolutionManager::OnlyOnce = false;
     AdsManager::instacne = {};
+    GhostFiles::setFolder({});
 }
 
 void fillDump(engine::DumpJson& dump, engine::World& world) {
     fillRideDump(dump, world);
     fillMenuDump(dump, world);
     CoinPickup::fillDump(dump, world);
+    GhostRace::fillDump(dump, world);
 }
 
 }  // namespace game

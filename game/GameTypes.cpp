@@ -49,6 +49,7 @@
     X(GameEnd)                    \
     X(GameManager)                \
     X(GameOverScript)             \
+    X(GhostRace)                  \
     X(Gradient)                   \
     X(IKControl)                  \
     X(INGameUI)                   \

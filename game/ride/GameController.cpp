@@ -13,6 +13,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 #include "game/core/VelkHelper.h"
+#include "game/ghost/GhostRace.h"
 #include "game/ride/bikeController.h"
 
 namespace game {
@@ -52,6 +53,7 @@ void GameController::onCreate() {
                 UiTemplate = scenes->loadTemplate(kLevelUiTemplate);
         createFromTemplate(UiTemplate, "in-level HUD");
     }
+    GhostRace::create(w);
     createPlayer();
     LevelName = w.sceneName;
 }
