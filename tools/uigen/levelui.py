@@ -115,11 +115,20 @@ def score_row(name, caption, y, value_id, value_color=None, coin=False, order=0)
                children=children)
 
 
+def race_ghost_button():
+    """Under the card's left button, hidden until the ride just finished is kept as the level's ghost; the ghost
+    race shows it and hears its click (the level again, against that ghost). The right slot stays free."""
+    b = button("RaceGhost", "Race this ghost", [-140, -96], [260, 64], "primary")
+    b["active"] = False
+    return b
+
+
 def level_complete():
     buttons = obj("CardButtons", id="CardButtons", components=[rect([0, 56], [560, 72], (0.5, 0))], children=[
         button("PlayAgain", "Play again", [-140, 0], [260, 72], "success"),
         button("MainMenu", "Main menu", [140, 0], [260, 72], "neutral"),
     ])
+    buttons["children"].append(race_ghost_button())
     sticker = obj("NewBest", id="NewBest", components=[rect([-6, -4], [184, 56], (1, 1)), pop(1.9, 0.75, 0.3),
                                                         fade_in(0.75, 0.15)], children=[
         obj("NewBestBadge", components=[fill_parent(), image(RED, "RoundedRect", 28)]),
