@@ -126,7 +126,7 @@ void GhostRace::onLateUpdate() {
     if (!model_) return;
     const int last = best_->sampleCount() - 1;
     // Drawn between the last two steps' poses, as the player's bike is, so that the two line up.
-    if (steps_ >= last)
+    if (steps_ > last)
         playRig_->apply(*best_, last, 1);
     else
         playRig_->apply(*best_, steps_, sinceLastStep(world().time()));
