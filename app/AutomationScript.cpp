@@ -8,6 +8,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/input/Pad.h"
+
 namespace velk {
 
 namespace {
@@ -127,6 +129,22 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 c.kind = ScriptCommand::TouchUp;
             else
                 return fail(form);
+        } else if (verb == "pad") {
+            if (need(6) && w[3] == "button") {
+                if (!engine::padButtonFromName(w[4])) return fail("unknown pad button '" + w[4] + "'");
+                if (w[5] != "down" && w[5] != "up") return fail("expected 'pad button NAME down|up'");
+                c.kind = w[5] == "down" ? ScriptCommand::PadButtonDown : ScriptCommand::PadButtonUp;
+                c.arg = w[4];
+            } else if (need(6) && w[3] == "axis") {
+                double v = 0;
+                if (!engine::padAxisFromName(w[4])) return fail("unknown pad axis '" + w[4] + "'");
+                if (!number(w[5], v) || v < -1 || v > 1) return fail("a pad axis value is -1 to 1");
+                c.kind = ScriptCommand::PadAxis;
+                c.arg = w[4];
+                c.x = static_cast<float>(v);
+            } else {
+                return fail("expected 'pad button NAME down|up' or 'pad axis NAME VALUE'");
+            }
         } else if (verb == "click") {
             if (!need(4)) return fail("expected 'click NAME'");
             c.kind = ScriptCommand::Click;
@@ -206,6 +224,12 @@ std::string AutomationScript::commandText(const ScriptCommand& c) {
                                                                     : "up ";
             return at + "touch " + what + std::to_string(c.finger) + " " + fmt(c.x) + " " + fmt(c.y);
         }
+        case ScriptCommand::PadButtonDown:
+            return at + "pad button " + c.arg + " down";
+        case ScriptCommand::PadButtonUp:
+            return at + "pad button " + c.arg + " up";
+        case ScriptCommand::PadAxis:
+            return at + "pad axis " + c.arg + " " + fmt(c.x);
         case ScriptCommand::Click:
             return at + "click " + c.arg;
         case ScriptCommand::Ad:

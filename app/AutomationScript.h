@@ -8,6 +8,8 @@
 //   at T tap X Y                pointer down and up at (X, Y) pixels, origin bottom left
 //   at T pointer down|move|up X Y
 //   at T touch down|move|up ID X Y  finger ID (0 to 9) of a touch screen: several fingers at once
+//   at T pad button NAME down|up   a game controller's button, by SDL's name (a, b, dpup, start, ...)
+//   at T pad axis NAME VALUE    a stick or trigger (leftx, lefty, righttrigger, ...), VALUE -1 to 1
 //   at T click NAME             pointer down and up at the centre of the active UI rectangle named NAME
 //   at T ad finish|skip|fail    answers the advert being shown
 //   at T dump | screenshot FILE | quit
@@ -29,6 +31,9 @@ struct ScriptCommand {
         TouchDown,
         TouchMove,
         TouchUp,
+        PadButtonDown,
+        PadButtonUp,
+        PadAxis,
         Click,
         Ad,
         Dump,
@@ -37,9 +42,9 @@ struct ScriptCommand {
     };
     Kind kind;
     double time = 0;
-    std::string arg;  // key name, object name, advert answer or file
-    float x = 0, y = 0;
-    int finger = 0;  // touch commands
+    std::string arg;     // key name, pad button or axis name, object name, advert answer or file
+    float x = 0, y = 0;  // a pad axis's value in x
+    int finger = 0;      // touch commands
     int line = 0;
 };
 

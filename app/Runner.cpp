@@ -270,6 +270,14 @@ bool Runner::apply(const ScriptCommand& c, double now) {
         case ScriptCommand::TouchUp:
             input->touchUp(c.finger, c.x, c.y);
             break;
+        case ScriptCommand::PadButtonDown:
+        case ScriptCommand::PadButtonUp:
+            if (auto b = engine::padButtonFromName(c.arg))
+                input->padButton(engine::Input::kScriptPad, *b, c.kind == ScriptCommand::PadButtonDown);
+            break;
+        case ScriptCommand::PadAxis:
+            if (auto a = engine::padAxisFromName(c.arg)) input->padAxis(engine::Input::kScriptPad, *a, c.x);
+            break;
         case ScriptCommand::Click: {
             engine::Vec2 centre;
             if (!systems_->findClickTarget(c.arg, centre)) {

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Key.h"
+#include "engine/input/Pad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LinkOpener.h"
@@ -182,6 +183,11 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
 
     engine::World& world = engine_.world();
     p_->input = std::make_unique<engine::InputSystem>(world);
+    // A window run hears the player's pads; a headless run stays deterministic and hears only the script's.
+    if (!config.headless) {
+        std::string why;
+        if (!p_->input->gamepads().start(false, &why)) engine::log::warning(why);
+    }
     p_->scenes = std::make_unique<engine::SceneManager>(engine_, config.contentDir);
     p_->physics = std::make_unique<engine::PhysicsWorld>(world);
     p_->events = std::make_unique<engine::EventSystem>(world);
@@ -298,10 +304,29 @@ void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& r
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
             p_->window->toggleFullscreen();
+        p_->input->gamepads().handle(e);
         int h = engine::Screen::height();
         input.feedSdlEvent(e, engine::Screen::width(), h);
         if (!record) return;
         ScriptCommand c{};
+        if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+            const char* name = engine::padButtonName(e.cbutton.button);
+            if (!name) return;
+            c.kind = e.type == SDL_CONTROLLERBUTTONDOWN ? ScriptCommand::PadButtonDown
+                                                        : ScriptCommand::PadButtonUp;
+            c.arg = name;
+            record(c);
+            return;
+        }
+        if (e.type == SDL_CONTROLLERAXISMOTION) {
+            const char* name = engine::padAxisName(e.caxis.axis);
+            if (!name) return;
+            c.kind = ScriptCommand::PadAxis;
+            c.arg = name;
+            c.x = engine::padAxisValue(e.caxis.value);
+            record(c);
+            return;
+        }
         if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && !e.key.repeat) {
             engine::Key k = engine::keyFromSdl(e.key.keysym.sym);
             if (k == engine::Key::None) return;

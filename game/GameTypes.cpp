@@ -40,6 +40,7 @@
     X(CoinPickup)                 \
     X(CoinsUiPunch)               \
     X(ControllerSelection)        \
+    X(ControlsPanel)              \
     X(CreditScene)                \
     X(cullFixer)                  \
     X(CurveController)            \

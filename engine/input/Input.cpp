@@ -3,6 +3,7 @@
 #include <SDL2/SDL_events.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/math/Scalar.h"
@@ -58,6 +59,16 @@ void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) 
             queueFinger(t, static_cast<long long>(e.tfinger.fingerId), fromTouch(e.tfinger.x, e.tfinger.y));
             return;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            padButton(e.cbutton.which, e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return;
+        case SDL_CONTROLLERAXISMOTION:
+            padAxis(e.caxis.which, e.caxis.axis, padAxisValue(e.caxis.value));
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            padRemoved(e.cdevice.which);
+            return;
         case SDL_WINDOWEVENT:
             // Keys released while another window has focus never reach us: let go of everything.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
@@ -156,6 +167,61 @@ void Input::releaseAll() {
     for (std::size_t i = 1; i < kKeyCount; ++i)
         if (willHold[i]) queue_.push_back({Event::KeyUp, static_cast<Key>(i), {}, kMousePointer});
     if (pointerWillHold) queue_.push_back({Event::PointerUp, Key::None, position_, primary});
+    // Controllers report nothing while the window is in the background either.
+    for (auto& [id, pad] : pads_) queue_.push_back({Event::PadGone, Key::None, {}, id});
+}
+
+void Input::padButton(int pad, int button, bool down) {
+    if (button < 0 || button >= static_cast<int>(kPadButtonCount)) return;
+    Event e{down ? Event::PadDown : Event::PadUp, Key::None, {}, pad};
+    e.code = button;
+    queue_.push_back(e);
+    if (button == static_cast<int>(PadButton::B)) down ? pressKey(Key::Escape) : releaseKey(Key::Escape);
+}
+
+void Input::padAxis(int pad, int axis, float value) {
+    if (axis < 0 || axis >= static_cast<int>(kPadAxisCount) || !std::isfinite(value)) return;
+    Event e{Event::PadMove, Key::None, {}, pad};
+    e.code = axis;
+    e.value = std::clamp(value, -1.0f, 1.0f);
+    queue_.push_back(e);
+}
+
+void Input::padRemoved(int pad) {
+    queue_.push_back({Event::PadGone, Key::None, {}, pad});
+}
+
+bool Input::applyPad(const Event& e) {
+    PadState& pad = pads_[e.pointer];
+    if (e.type == Event::PadMove) {
+        pad.axes[static_cast<std::size_t>(e.code)] = e.value;
+        return true;
+    }
+    const auto b = static_cast<std::size_t>(e.code);
+    const bool press = e.type == Event::PadDown;
+    if (pad.held[b] == press) return true;
+    bool others = false;
+    for (auto& [id, p] : pads_)
+        if (id != e.pointer && p.held[b]) others = true;
+    // Another pad holding the same button keeps it held: no edge, nothing to wait for.
+    if (others) {
+        pad.held[b] = press;
+        return true;
+    }
+    if (padDown_[b] || padUp_[b]) return false;
+    pad.held[b] = press;
+    padHeld_[b] = press;
+    (press ? padDown_ : padUp_).set(b);
+    return true;
+}
+
+float Input::getPadAxis(PadAxis a) const {
+    float best = 0;
+    for (auto& [id, p] : pads_) {
+        float v = p.axes[static_cast<std::size_t>(a)];
+        if (std::fabs(v) > std::fabs(best)) best = v;
+    }
+    return best;
 }
 
 bool Input::applyKey(const Event& e) {
@@ -214,6 +280,8 @@ bool Input::applyPointer(const Event& e) {
 void Input::beginFrame(float realDt) {
     down_.reset();
     up_.reset();
+    padDown_.reset();
+    padUp_.reset();
     pointerDown_ = pointerUp_ = false;
     edges_.clear();
     previousPosition_ = position_;
@@ -223,19 +291,49 @@ void Input::beginFrame(float realDt) {
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
 
-    // Once an event of a key (or of the pointer) waits, the later ones of that key wait behind it, in order.
+    // Once an event of a key (or of the pointer, or of a pad's button) waits, the later ones of that key
+    // wait behind it, in order.
     std::bitset<kKeyCount> keyWaits;
+    std::bitset<kPadButtonCount> padWaits;
     bool pointerWaits = false;
-    for (const Event& e : events) {
-        bool isKey = e.type == Event::KeyDown || e.type == Event::KeyUp;
-        bool waits = isKey ? keyWaits[index(e.key)] : pointerWaits;
-        if (!waits) waits = isKey ? !applyKey(e) : !applyPointer(e);
-        if (!waits) continue;
+    auto process = [&](const Event& e) {
+        const bool isKey = e.type == Event::KeyDown || e.type == Event::KeyUp;
+        const bool isPad = e.type == Event::PadDown || e.type == Event::PadUp;
+        if (e.type == Event::PadMove) {
+            applyPad(e);
+            return;
+        }
+        bool waits = isKey   ? keyWaits[index(e.key)]
+                     : isPad ? padWaits[static_cast<std::size_t>(e.code)]
+                             : pointerWaits;
+        if (!waits) waits = isKey ? !applyKey(e) : isPad ? !applyPad(e) : !applyPointer(e);
+        if (!waits) return;
         carried_.push_back(e);
         if (isKey)
             keyWaits.set(index(e.key));
+        else if (isPad)
+            padWaits.set(static_cast<std::size_t>(e.code));
         else
             pointerWaits = true;
+    };
+    for (const Event& e : events) {
+        if (e.type != Event::PadGone) {
+            process(e);
+            continue;
+        }
+        // An unplugged pad lets go of what it held and its sticks rest.
+        auto it = pads_.find(e.pointer);
+        if (it == pads_.end()) continue;
+        const PadState held = it->second;
+        for (std::size_t b = 0; b < kPadButtonCount; ++b) {
+            if (!held.held[b]) continue;
+            Event up{Event::PadUp, Key::None, {}, e.pointer};
+            up.code = static_cast<int>(b);
+            process(up);
+            if (b == static_cast<std::size_t>(PadButton::B))
+                process({Event::KeyUp, Key::Escape, {}, kMousePointer});
+        }
+        it->second.axes.fill(0);
     }
     delta_ = position_ - previousPosition_;
     updateAxes(realDt);

@@ -1,14 +1,17 @@
 #pragma once
-// Keys, the primary pointer, the named axes and the accelerometer, as this frame sees them.
+// Keys, the primary pointer, the named axes, game controllers and the accelerometer, as this frame sees them.
 // Window events (SDL) and the automation script feed one queue; InputSystem turns what was queued since
 // the last frame into this frame's state at the start of the frame.
+#include <array>
 #include <bitset>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/input/Key.h"
+#include "engine/input/Pad.h"
 #include "engine/math/Vec.h"
 
 union SDL_Event;
@@ -46,6 +49,15 @@ class Input {
     void touchUp(int finger, float x, float y);
     // Releases every held key and the pointer (the window lost focus).
     void releaseAll();
+
+    // Game controllers, by SDL's instance id, and the script's own pad. A pad's B is also the back key:
+    // its press and release press and release Escape.
+    static constexpr int kScriptPad = -1;
+    void padButton(int pad, int button, bool down);
+    // -1..1 (a trigger 0..1), as the pad reports it, without a dead zone.
+    void padAxis(int pad, int axis, float value);
+    // The pad was unplugged: its held buttons are released and its axes rest.
+    void padRemoved(int pad);
 
     // ---- the frame ----
     // Applies the queued events in order. A key or the pointer gets at most one edge a frame: an event that
@@ -95,17 +107,42 @@ class Input {
     // -1, 0 or 1 from the keys held now (both directions held give 0).
     float getAxisRaw(std::string_view name) const;
 
+    // ---- game controllers: every pad together ----
+    // A button is held while any pad holds it; like a key it gets at most one edge a frame.
+    bool getPadButton(PadButton b) const { return padHeld_[padIndex(b)]; }
+    bool getPadButtonDown(PadButton b) const { return padDown_[padIndex(b)]; }
+    bool getPadButtonUp(PadButton b) const { return padUp_[padIndex(b)]; }
+    bool anyPadButtonDown() const { return padDown_.any(); }
+    // The strongest reading of the axis over all pads (the one furthest from rest).
+    float getPadAxis(PadAxis a) const;
+
     // ---- accelerometer, in g; zero on desktop ----
     Vec3 acceleration() const { return acceleration_; }
     void setAcceleration(const Vec3& a) { acceleration_ = a; }
 
   private:
     struct Event {
-        enum Type : unsigned char { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+        enum Type : unsigned char {
+            KeyDown,
+            KeyUp,
+            PointerDown,
+            PointerMove,
+            PointerUp,
+            PadDown,
+            PadUp,
+            PadMove,
+            PadGone
+        };
         Type type;
         Key key = Key::None;
         Vec2 position;
-        int pointer = kMousePointer;
+        int pointer = kMousePointer;  // the pad, for pad events
+        int code = 0;                 // the pad's button or axis
+        float value = 0;              // the axis reading
+    };
+    struct PadState {
+        std::bitset<kPadButtonCount> held;
+        std::array<float, kPadAxisCount> axes{};
     };
     struct Axis {
         const char* name;
@@ -115,10 +152,12 @@ class Input {
         float value = 0;
     };
     static std::size_t index(Key k) { return static_cast<std::size_t>(k); }
+    static std::size_t padIndex(PadButton b) { return static_cast<std::size_t>(b); }
     const Axis* findAxis(std::string_view name) const;
     // True when the event was applied; false when it must wait for the next frame.
     bool applyKey(const Event& e);
     bool applyPointer(const Event& e);
+    bool applyPad(const Event& e);
     int fingerSlot(long long fingerId, bool assign);
     void queueFinger(Event::Type type, long long fingerId, Vec2 position);
     void edge(PointerEdge::Kind kind, const Event& e) { edges_.push_back({kind, e.pointer, e.position}); }
@@ -146,6 +185,9 @@ class Input {
     Axis axes_[2] = {{"Horizontal", {Key::D, Key::RightArrow}, {Key::A, Key::LeftArrow}},
                      {"Vertical", {Key::W, Key::UpArrow}, {Key::S, Key::DownArrow}}};
     mutable std::set<std::string, std::less<>> warnedAxes_;
+
+    std::map<int, PadState> pads_;
+    std::bitset<kPadButtonCount> padHeld_, padDown_, padUp_;
 
     Vec3 acceleration_;
     int screenWidth_ = 0;

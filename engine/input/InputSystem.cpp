@@ -14,6 +14,7 @@ InputSystem::~InputSystem() {
 
 // Real time, not game time: menus stay navigable and the axes settle while the game is paused.
 void InputSystem::sampleInput(World& world) {
+    gamepads_.pump(input_);
     input_.beginFrame(world.time().unscaledDeltaTime);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/FrameSystem.h"
+#include "engine/input/Gamepads.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -15,11 +16,14 @@ class InputSystem : public FrameSystem {
     InputSystem& operator=(const InputSystem&) = delete;
 
     Input& input() { return input_; }
+    // Not started by itself: a window run starts it, a headless run only when a test asks.
+    Gamepads& gamepads() { return gamepads_; }
     void sampleInput(World& world) override;
 
   private:
     World& world_;
     Input input_;
+    Gamepads gamepads_;
 };
 
 }  // namespace engine

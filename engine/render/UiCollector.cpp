@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDrawOrder.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRect.h"
@@ -73,6 +74,25 @@ void shape(const UiImage& src, const Object& o, render::UiImage& im) {
     im.softness = std::max(0.0f, src.softness) * unit;
 }
 
+// The controller's focus: a bright rounded band drawn just behind the focused button, so it rings it.
+render::UiImage focusRing(const Object& o) {
+    constexpr float kBand = 6, kSoftness = 2;  // canvas units
+    float unit = 1, radius = 0;
+    if (auto* r = o.getComponent<UiRect>()) {
+        UiRect::Frame f = r->frame();
+        unit = f.unit * std::min(std::abs(f.scale.x), std::abs(f.scale.y));
+    }
+    if (auto* im = o.getComponent<UiImage>(); im && im->shape != UiShape::Rect) radius = im->cornerRadius;
+    ScreenRect r = rectOf(o);
+    const float band = kBand * unit;
+    render::UiImage ring = render::UiImage::rect(
+        {r.x - band, r.y - band, r.width + 2 * band, r.height + 2 * band}, Color{1.0f, 0.86f, 0.25f, 1.0f});
+    ring.shape = render::UiShape::RoundedRect;
+    ring.radius = (radius + kBand) * unit;
+    ring.softness = kSoftness * unit;
+    return ring;
+}
+
 }  // namespace
 
 render::TexturePtr UiCollector::sprite(const std::string& name) {
@@ -88,7 +108,10 @@ render::TexturePtr UiCollector::sprite(const std::string& name) {
 
 void UiCollector::collect(const World& world, render::UiDrawList& out) {
     out.clear();
+    const EventSystem* events = world.service<EventSystem>();
+    const Object* focused = events ? events->focused() : nullptr;
     for (Object* o : UiDrawOrder::collect(world)) {
+        if (o == focused) out.add(focusRing(*o));
         if (auto* src = o->getComponent<UiImage>(); src && src->enabled()) {
             render::UiImage im = render::UiImage::rect(toRender(rectOf(*o)));
             im.vertexColors = corners(*src);

@@ -1,10 +1,13 @@
 #include "engine/ui/EventSystem.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiButton.h"
@@ -146,9 +149,98 @@ void EventSystem::deliverUiEvents(World& world) {
         }
     }
     if (in->getKeyDown(Key::Return)) submit();
+    navigate(*in);
+}
+
+bool EventSystem::focusable(const Object& o) const {
+    auto* button = o.getComponent<UiButton>();
+    auto* rect = o.getComponent<UiRect>();
+    if (!button || !rect || !button->enabled() || !button->isInteractable() || !o.activeInHierarchy())
+        return false;
+    const Vec2 c = rect->screenRect().center();
+    if (c.x < 0 || c.y < 0 || c.x >= static_cast<float>(Screen::width()) ||
+        c.y >= static_cast<float>(Screen::height()))
+        return false;
+    return eventTarget(hitTest(c)) == &o;
+}
+
+std::vector<Object*> EventSystem::focusables() const {
+    std::vector<Object*> out;
+    for (Object* o : UiDrawOrder::collect(world_))
+        if (focusable(*o)) out.push_back(o);
+    return out;
+}
+
+namespace {
+Vec2 centreOf(const Object& o) {
+    return o.getComponent<UiRect>()->screenRect().center();
+}
+}  // namespace
+
+// Reading order: the highest row first (rows a few pixels apart count as one), then the leftmost.
+Object* EventSystem::firstFocusable() const {
+    Object* best = nullptr;
+    for (Object* o : focusables()) {
+        if (!best) {
+            best = o;
+            continue;
+        }
+        const Vec2 c = centreOf(*o), b = centreOf(*best);
+        if (c.y > b.y + 8 || (std::fabs(c.y - b.y) <= 8 && c.x < b.x)) best = o;
+    }
+    return best;
+}
+
+void EventSystem::moveFocus(Vec2 direction) {
+    focusShown_ = true;
+    Object* from = selected_.get();
+    if (!from || !focusable(*from)) {
+        if (Object* first = firstFocusable()) selected_ = Handle<Object>(first);
+        return;
+    }
+    const Vec2 origin = centreOf(*from);
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
+    if (length <= 0) return;
+    const Vec2 dir{direction.x / length, direction.y / length};
+    // Nearest ahead, with sideways distance counting double: down from a row of buttons goes to the one
+    // below, not to a nearer one off to the side.
+    Object* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Object* o : focusables()) {
+        if (o == from) continue;
+        const Vec2 d = centreOf(*o) - origin;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along < 1) continue;
+        const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
+        if (score < bestScore) bestScore = score, best = o;
+    }
+    if (best) selected_ = Handle<Object>(best);
+}
+
+void EventSystem::navigate(const Input& in) {
+    const bool padPressing = pressOf(kPadPointer) != nullptr;
+    if (focusShown_ && !padPressing) {
+        // A destroyed selection went with its scene: the new one starts without focus.
+        if (!selected_)
+            focusShown_ = false;
+        else if (!focusable(*selected_))
+            if (Object* first = firstFocusable()) selected_ = Handle<Object>(first);
+    }
+    if (!padPressing) {
+        if (in.getPadButtonDown(PadButton::DpadUp)) moveFocus({0, 1});
+        if (in.getPadButtonDown(PadButton::DpadDown)) moveFocus({0, -1});
+        if (in.getPadButtonDown(PadButton::DpadLeft)) moveFocus({-1, 0});
+        if (in.getPadButtonDown(PadButton::DpadRight)) moveFocus({1, 0});
+    }
+    if (in.getPadButtonDown(PadButton::A) && !padPressing)
+        if (Object* f = focused(); f && focusable(*f)) press(kPadPointer, centreOf(*f));
+    if (in.getPadButtonUp(PadButton::A))
+        if (Press* p = pressOf(kPadPointer)) release(kPadPointer, p->pressPosition);
 }
 
 void EventSystem::press(int pointer, Vec2 position) {
+    // A finger or the mouse takes over from the controller: the focus hides until the d-pad again.
+    if (pointer != kPadPointer) focusShown_ = false;
     std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
     Object* target = eventTarget(hitTest(position));
     if (!accepts(target)) {
@@ -225,7 +317,9 @@ void EventSystem::fillDump(DumpJson& dump, World& world) const {
         if (o->getComponent<UiGraphic>() || o->getComponent<UiSelectable>()) active.push_back(o->name());
         if (auto* t = o->getComponent<UiText>(); t && t->enabled()) texts[o->name()] = t->text;
     }
-    dump["ui"] = {{"active", active}, {"texts", texts}};
+    Object* f = focused();
+    dump["ui"] = {
+        {"active", active}, {"texts", texts}, {"focused", f ? DumpJson(f->name()) : DumpJson(nullptr)}};
 }
 
 }  // namespace engine

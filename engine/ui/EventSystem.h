@@ -26,6 +26,14 @@ class World;
 // onSubmit to its behaviours and a click of its button. An object whose button or slider is not
 // interactable gets none of this, and it still hides what lies below it.
 //
+// A game controller moves a focus between the buttons on screen: the d-pad selects the nearest button in
+// its direction (the first press, with nothing selected, the top-left one), A presses and releases the
+// selected button as a finger would at its centre. A button can take the focus when it is interactable,
+// its centre is on screen and nothing lies over it there (a dialog's backdrop hides the panel behind).
+// The focus shows (focused(), drawn as a ring) from the d-pad's first press until a pointer presses; when
+// the focused button leaves the screen with its panel, the focus goes to the first button of what shows
+// now; a new scene starts with none.
+//
 // Registers itself as a world service for its lifetime, so declare it after the Engine.
 class EventSystem : public FrameSystem {
   public:
@@ -47,8 +55,18 @@ class EventSystem : public FrameSystem {
     Object* selected() const { return selected_.get(); }
     void setSelected(Object* object) { selected_ = Handle<Object>(object); }
 
+    // The selected button while the focus shows, else null.
+    Object* focused() const { return focusShown_ ? selected_.get() : nullptr; }
+    // Shows the focus and moves it to the nearest button in the direction (x right, y up); with none
+    // selected, to the first button on screen. Stays put when no button lies that way.
+    void moveFocus(Vec2 direction);
+    // Whether the object is a button that can take the focus now.
+    bool focusable(const Object& object) const;
+    // The pointer id of a press made by a controller's A.
+    static constexpr int kPadPointer = -2;
+
     // The state dump's "ui" entry: {"active": names of active widgets, "texts": {name: text} of enabled
-    // texts}.
+    // texts, "focused": the focused button's name or null}.
     void fillDump(DumpJson& dump, World& world) const;
 
   private:
@@ -64,11 +82,15 @@ class EventSystem : public FrameSystem {
     void drag(int pointer, Vec2 position);
     void release(int pointer, Vec2 position);
     void submit();
+    void navigate(const Input& in);
+    std::vector<Object*> focusables() const;
+    Object* firstFocusable() const;
 
     World& world_;
     std::vector<Press> presses_;
     int primary_ = -1;
     Handle<Object> selected_;
+    bool focusShown_ = false;
 };
 
 }  // namespace engine

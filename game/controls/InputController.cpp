@@ -1,16 +1,34 @@
 #include "game/controls/InputController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
 
 using engine::Key;
+using engine::PadAxis;
+
+namespace {
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kTriggerDeadZone = 0.1f;
+constexpr float kTiltDeadZone = 0.1f;
+constexpr float kFullTiltG = 0.5f;       // the accelerometer's sideways reading at full lean
+constexpr float kMouseFullLean = 0.35f;  // of the screen's width from its middle
+
+// Rest inside the dead zone, then the rest of the travel scaled back to 0..1.
+float deadZone(float v, float zone) {
+    const float a = std::fabs(v);
+    if (a <= zone) return 0;
+    return std::copysign(std::min((a - zone) / (1 - zone), 1.0f), v);
+}
+}  // namespace
 
 engine::Input* InputController::input() const {
     return world().service<engine::Input>();
@@ -18,17 +36,20 @@ engine::Input* InputController::input() const {
 
 void InputController::onStart() {
     Static = this;
+    bindings_ = KeyBindings::load(engine::prefs());
+    tiltMode_ = engine::prefs().getInt("Controller", 1) == kTiltMode;
     swipe_Initial_X = swipe_Final_X = swipe_Initial_Y = swipe_Final_Y = 0;
     present_Input_X = present_Input_Y = 0;
 }
 
 void InputController::onUpdate() {
     // What the keys and the on-screen handlers set during a frame is published at the start of the next.
-    horizontalAxis = targetHorizontalAxis;
-    VerticalAxis = targetVerticalAxis;
+    horizontalAxis = targetHorizontalAxis != 0 ? targetHorizontalAxis : analogHorizontal_;
+    VerticalAxis = targetVerticalAxis != 0 ? targetVerticalAxis : analogVertical_;
     engine::Input* in = input();
     if (!in) return;
     readKeys(*in);
+    readAnalog(*in);
     SpaceBar_Pressed();
     trackPointer(*in);
     swipeDirection();
@@ -36,17 +57,45 @@ void InputController::onUpdate() {
 }
 
 void InputController::readKeys(const engine::Input& in) {
-    if (in.getKeyDown(Key::UpArrow) || in.getKeyDown(Key::W)) targetVerticalAxis = 1;
-    if (in.getKeyDown(Key::DownArrow) || in.getKeyDown(Key::S)) targetVerticalAxis = -1;
-    if (in.getKeyDown(Key::RightArrow) || in.getKeyDown(Key::D)) targetHorizontalAxis = 1;
-    if (in.getKeyDown(Key::LeftArrow) || in.getKeyDown(Key::A)) targetHorizontalAxis = -1;
+    auto pressed = [&](RideAction a) {
+        return in.getKeyDown(bindings_.key(a, 0)) || in.getKeyDown(bindings_.key(a, 1));
+    };
+    auto released = [&](RideAction a) {
+        return in.getKeyUp(bindings_.key(a, 0)) || in.getKeyUp(bindings_.key(a, 1));
+    };
+    if (pressed(RideAction::Throttle)) targetVerticalAxis = 1;
+    if (pressed(RideAction::Brake)) targetVerticalAxis = -1;
+    if (pressed(RideAction::LeanForward)) targetHorizontalAxis = 1;
+    if (pressed(RideAction::LeanBack)) targetHorizontalAxis = -1;
     // Releases come after the presses, so a release wins on the same axis in the same frame.
-    if (in.getKeyUp(Key::UpArrow) || in.getKeyUp(Key::DownArrow) || in.getKeyUp(Key::W) ||
-        in.getKeyUp(Key::S))
-        targetVerticalAxis = 0;
-    if (in.getKeyUp(Key::LeftArrow) || in.getKeyUp(Key::RightArrow) || in.getKeyUp(Key::D) ||
-        in.getKeyUp(Key::A))
-        targetHorizontalAxis = 0;
+    if (released(RideAction::Throttle) || released(RideAction::Brake)) targetVerticalAxis = 0;
+    if (released(RideAction::LeanForward) || released(RideAction::LeanBack)) targetHorizontalAxis = 0;
+}
+
+void InputController::readAnalog(const engine::Input& in) {
+    analogHorizontal_ = deadZone(in.getPadAxis(PadAxis::LeftX), kStickDeadZone);
+    float throttle = deadZone(in.getPadAxis(PadAxis::RightTrigger), kTriggerDeadZone) -
+                     deadZone(in.getPadAxis(PadAxis::LeftTrigger), kTriggerDeadZone);
+    // A pad's stick pushed up throttles where its triggers rest (SDL's y grows downward).
+    if (throttle == 0) throttle = -deadZone(in.getPadAxis(PadAxis::LeftY), kStickDeadZone);
+    analogVertical_ = throttle;
+    const float tilt = tiltMode_ ? tiltLean(in) : 0.0f;
+    if (analogHorizontal_ == 0) analogHorizontal_ = tilt;
+}
+
+float InputController::tiltLean(const engine::Input& in) {
+    const float tilt = deadZone(std::clamp(in.acceleration().x / kFullTiltG, -1.0f, 1.0f), kTiltDeadZone);
+    // The mouse steers once it hovers, and stops at a click (it went for an on-screen button).
+    for (const auto& e : in.pointerEdges()) {
+        if (e.pointer != engine::Input::kMousePointer) continue;
+        if (e.kind == engine::Input::PointerEdge::Down) mouseSteers_ = false;
+        if (e.kind == engine::Input::PointerEdge::Move && !in.pointerHeld()) mouseSteers_ = true;
+    }
+    if (tilt != 0 || !mouseSteers_) return tilt;
+    const float width = static_cast<float>(engine::Screen::width());
+    if (width <= 0) return 0;
+    const float offset = (in.pointerPosition().x - width / 2) / (width * kMouseFullLean);
+    return deadZone(std::clamp(offset, -1.0f, 1.0f), kTiltDeadZone);
 }
 
 void InputController::SpaceBar_Pressed() {

@@ -51,10 +51,11 @@ void Tutorial::onStart() {
 
 void Tutorial::onUpdate() {
     const engine::Input* in = world().service<engine::Input>();
-    // On a desktop Return and Space stand in for a finger, as the mouse does.
+    // On a desktop Return, Space and a pad's A stand in for a finger, as the mouse does.
     const bool tapped =
         in && (in->pointerDown() ||
-               (desktop && (in->getKeyDown(engine::Key::Return) || in->getKeyDown(engine::Key::Space))));
+               (desktop && (in->getKeyDown(engine::Key::Return) || in->getKeyDown(engine::Key::Space) ||
+                            in->getPadButtonDown(engine::PadButton::A))));
     if (tapped) tapCount += kTapStep;
     if (tapCount > kTapsFull) VelkEvents::OnGameStart.raise();
     if (engine::UiImage* fill = progressFill.get()) fill->setFillAmount(tapCount / kTapsFull);

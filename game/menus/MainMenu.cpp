@@ -27,6 +27,7 @@ void MainMenu::OnButtonClick(const Sender& sender, const EventArgs&) {
         {"Exit", MenuStates::Exit, &MainMenu::ExitMenu, "ExitMenu"},
         {"Store", MenuStates::StoreSelection, &MainMenu::Store, "Store"},
         {"FreeCoins", MenuStates::FreeCoinsScene, &MainMenu::FreeCoinObj, "FreeCurrency"},
+        {"ControlsMenu", MenuStates::Controls, &MainMenu::ControlsPanel, "Controls"},
     };
     for (const Row& row : rows) {
         if (*name != row.button) continue;
@@ -44,6 +45,7 @@ VELK_REFLECT(MainMenu, Velk) {
         .field("Credit", &MainMenu::Credit)
         .field("ExitMenu", &MainMenu::ExitMenu)
         .field("FreeCoinObj", &MainMenu::FreeCoinObj)
+        .field("ControlsPanel", &MainMenu::ControlsPanel)
         .field("PlayerSelectionScript", &MainMenu::PlayerSelectionScript);
 }
 

@@ -15,6 +15,7 @@ class MainMenu : public Velk {
     engine::Handle<engine::Object> Credit;
     engine::Handle<engine::Object> ExitMenu;
     engine::Handle<engine::Object> FreeCoinObj;
+    engine::Handle<engine::Object> ControlsPanel;
     engine::Handle<PlayerSelectionMenu> PlayerSelectionScript;
 
     void onEnable() override;

@@ -14,10 +14,10 @@ namespace game {
 
 namespace {
 
-constexpr std::array<std::string_view, 11> kBackButtons = {
+constexpr std::array<std::string_view, 12> kBackButtons = {
     "PlayerSelectionBack",  "CreditsBack", "StoreBack",      "LevelSelectionBack",
     "ControlSelectionBack", "NoAvailable", "WatchVideoBack", "PortBack",
-    "ForestBack",           "WaterBack",   "SkyLevelBack"};
+    "ForestBack",           "WaterBack",   "SkyLevelBack",   "ControlsBack"};
 
 void raise(std::initializer_list<const char*> groups) {
     for (const char* g : groups) Menus::playMenuTween(g);
@@ -87,6 +87,10 @@ void MenuBackButton::goBack() {
             break;
         case S::CreditMenu:
             raise({"MainMenu", "CreditMenu"});
+            break;
+        case S::Controls:
+            raise({"MainMenu", "Controls"});
+            Menus::currentMenu = S::mainMenu;  // a second back press must not bring the page in again
             break;
         case S::FreeCoinsScene:
             if (Menus::previousMenu == S::PlaySelections)

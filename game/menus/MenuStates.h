@@ -19,6 +19,7 @@ enum class MenuStates : std::int32_t {
     Jungle = 11,
     Water = 12,
     Sky = 13,
+    Controls = 14,  // the key bindings page
 };
 
 const char* menuStateName(MenuStates state);

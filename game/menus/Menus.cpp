@@ -39,6 +39,8 @@ const char* menuStateName(MenuStates state) {
             return "Water";
         case MenuStates::Sky:
             return "Sky";
+        case MenuStates::Controls:
+            return "Controls";
     }
     return "?";
 }

@@ -80,11 +80,15 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
         "at 2 dump\n"
         "at 2 screenshot shot.png\n"
         "at 3 key up RightArrow\n"
+        "at 3.5 pad button dpup down\n"
+        "at 3.5 pad axis righttrigger 0.75\n"
+        "at 3.6 pad axis triggerleft -1\n"
+        "at 3.7 pad button a up\n"
         "at 4 quit\n";
     AutomationScript s;
     std::string err;
     ASSERT_TRUE(AutomationScript::parse(text, s, err)) << err;
-    ASSERT_EQ(s.commands.size(), 13u);
+    ASSERT_EQ(s.commands.size(), 17u);
     EXPECT_EQ(*s.seed, 42u);
     EXPECT_EQ(s.commands[0].kind, ScriptCommand::KeyDown);
     EXPECT_EQ(s.commands[0].arg, "RightArrow");
@@ -95,8 +99,15 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_FLOAT_EQ(s.commands[6].x, 610);
     EXPECT_EQ(s.commands[6].kind, ScriptCommand::TouchUp);
     EXPECT_EQ(s.commands[7].arg, "PlayButton");
-    EXPECT_EQ(s.commands[12].kind, ScriptCommand::Quit);
-    EXPECT_EQ(s.commands[12].line, 18);
+    EXPECT_EQ(s.commands[12].kind, ScriptCommand::PadButtonDown);
+    EXPECT_EQ(s.commands[12].arg, "dpup");
+    EXPECT_EQ(s.commands[13].kind, ScriptCommand::PadAxis);
+    EXPECT_EQ(s.commands[13].arg, "righttrigger");
+    EXPECT_FLOAT_EQ(s.commands[13].x, 0.75f);
+    EXPECT_FLOAT_EQ(s.commands[14].x, -1);
+    EXPECT_EQ(s.commands[15].kind, ScriptCommand::PadButtonUp);
+    EXPECT_EQ(s.commands[16].kind, ScriptCommand::Quit);
+    EXPECT_EQ(s.commands[16].line, 22);
     EXPECT_EQ(s.scene, "ForestLevel1");
     ASSERT_EQ(s.prefs.size(), 2u);
     EXPECT_TRUE(s.prefs[0].isInt);
@@ -130,6 +141,12 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         // Coordinates are floats: 1e39 would be recorded as inf and refused on replay.
         {"at 1 tap 1e39 5\n", "script:1: expected 'tap X Y'"},
         {"at 1e39 dump\n", "script:1: bad time '1e39'"},
+        {"at 1 pad button jump down\n", "script:1: unknown pad button 'jump'"},
+        {"at 1 pad button A down\n", "script:1: unknown pad button 'A'"},
+        {"at 1 pad button a hold\n", "script:1: expected 'pad button NAME down|up'"},
+        {"at 1 pad axis leftx 1.5\n", "script:1: a pad axis value is -1 to 1"},
+        {"at 1 pad axis dpup 1\n", "script:1: unknown pad axis 'dpup'"},
+        {"at 1 pad stick leftx 1\n", "script:1: expected 'pad button NAME down|up' or 'pad axis NAME VALUE'"},
     };
     for (auto& c : cases) {
         AutomationScript s;

@@ -364,6 +364,32 @@ def credits_panel(name):
     return panel("CreditPanel", "CreditMenu", kids, out=(14, 0), backdrop=True, comps=[{"type": "CreditScene"}])
 
 
+# The riding actions the controls page rebinds, with their default keys as the page first shows them.
+CONTROL_ROWS = [("Throttle", "Throttle", "Up arrow", "W"), ("Brake", "Brake", "Down arrow", "S"),
+                ("LeanForward", "Lean forward", "Right arrow", "D"), ("LeanBack", "Lean back", "Left arrow", "A")]
+
+
+def add_controls(panels):
+    """The controls page (two keys for each riding action, a message line, reset) and the main menu's
+    "Controls" button that opens it."""
+    kids = [label("ControlsHeader", "Controls", 48, (0, 220), (600, 60), bold=True),
+            label("ControlsKeyTitle", "Key", 26, (60, 150), (240, 40), color=[0.9, 0.9, 0.95, 1]),
+            label("ControlsKey2Title", "Second key", 26, (330, 150), (240, 40), color=[0.9, 0.9, 0.95, 1])]
+    for i, (action, title, first, second) in enumerate(CONTROL_ROWS):
+        y = 80 - i * 80
+        kids += [label("Controls%sTitle" % action, title, 30, (-300, y), (320, 50), align="MiddleLeft", bold=True),
+                 button("Bind" + action, first, (60, y), (240, 64), BLUE, font=26),
+                 button("Second" + action, second, (330, y), (240, 64), BLUE, font=26)]
+    kids += [label("ControlsMessage", "Choose a key to change it", 28, (0, -250), (1000, 44), color=ACCENT),
+             button("ResetKeys", "Reset", (470, -300), (200, 56), GREY, font=24),
+             button("ControlsBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
+    panels.append(panel("ControlsPanel", "Controls", kids, out=(14, 0), backdrop=True, comps=[
+        {"type": "ControlsPanel", "message": comp("ControlsMessage", "UiText")}]))
+    main = next(p for p in panels if p["name"] == "MainMenuPanel")
+    main["children"].append(button("ControlsMenu", "Controls", (-120, 60), (200, 60), GREY, anchor=(1, 0), font=24))
+    next(c for c in main["components"] if c["type"] == "MainMenu")["ControlsPanel"] = ref("ControlsPanel")
+
+
 # ---- riders standing in the menu ----
 
 STRIP = {"RigidBody", "bikeController", "RagDollDataCopier", "BoxCollider", "WheelCollider", "CapsuleCollider",
@@ -399,6 +425,7 @@ def menu_scene():
               for i, (t, _, _, _) in enumerate(RIDERS)]
     panels = [main_menu(name), rider_panel(), world_list()] + level_lists() + [
         control_panel(), store_panel(), free_coins_panel(), credits_panel(name)] + dialogs() + [loading_panel()]
+    add_controls(panels)
     canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
                                         "matchWidthOrHeight": 0.5}],
                  children=panels + [wallet()])

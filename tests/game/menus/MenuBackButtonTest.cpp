@@ -32,6 +32,7 @@ const BackCase kBackCases[] = {
     {S::StoreSelection, S::mainMenu, {"MainMenu", "Store"}, S::StoreSelection, S::mainMenu},
     {S::CreditMenu, S::mainMenu, {"MainMenu", "CreditMenu"}, S::CreditMenu, S::mainMenu},
     {S::InAppMenu, S::mainMenu, {}, S::InAppMenu, S::mainMenu},
+    {S::Controls, S::mainMenu, {"MainMenu", "Controls"}, S::mainMenu, S::mainMenu},
     {S::FreeCoinsScene,
      S::PlaySelections,
      {"PlayerSelection", "FreeCurrency"},
@@ -78,7 +79,7 @@ TEST_F(MenuBack, EveryStateStepsBackAsItsRuleSays) {
 TEST_F(MenuBack, TheBackKeyTheEventAndEveryBackButtonTriggerItButOtherNamesDoNot) {
     const char* names[] = {"PlayerSelectionBack",  "CreditsBack", "StoreBack",      "LevelSelectionBack",
                            "ControlSelectionBack", "NoAvailable", "WatchVideoBack", "PortBack",
-                           "ForestBack",           "WaterBack",   "SkyLevelBack"};
+                           "ForestBack",           "WaterBack",   "SkyLevelBack",   "ControlsBack"};
     for (const char* n : names) {
         release(n);
         EXPECT_EQ(groups.take(), std::vector<std::string>{"MainMenu"}) << n;
