@@ -172,8 +172,7 @@ class LevelReplay : public testing::TestWithParam<Replay> {};
 TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     const Replay& replay = GetParam();
     const std::string scene = replay.scene;
-    // Until a new level's replays are searched; the test below lists what is missing.
-    if (!fs::exists(contentDir() / "replays" / replay.file())) GTEST_SKIP() << "no replay " << replay.file();
+    ASSERT_TRUE(fs::exists(contentDir() / "replays" / replay.file())) << "no replay " << replay.file();
     const fs::path dir = fs::path(testing::TempDir()) / ("velk-replay-" + replay.file());
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -231,17 +230,19 @@ TEST(LevelReplays, EveryLevelOfTheBuildHasAReplayForEveryRider) {
     const json build = json::parse(f);
     std::set<std::string> inBuild;
     for (auto& s : build["scenes"]) inBuild.insert(s.get<std::string>());
+    for (auto& l : kLevels) EXPECT_TRUE(inBuild.count(l.scene)) << l.scene << " is not in the build";
+    // Every rider a player can ride, the ones sold in the menus included, proven on every level.
     std::vector<std::string> missing;
-    for (auto& l : kLevels) {
-        EXPECT_TRUE(inBuild.count(l.scene)) << l.scene << " is not in the build";
+    for (auto& scene : inBuild) {
+        if (scene.find("Level") == std::string::npos) continue;
         for (int r = 0; r < static_cast<int>(std::size(kAllRiders)); ++r) {
-            Replay rp{l.scene, r};
+            Replay rp{scene, r};
             if (!fs::exists(contentDir() / "replays" / rp.file())) missing.push_back(rp.file());
         }
     }
     std::string list;
     for (auto& m : missing) list += " " + m;
-    if (!missing.empty()) GTEST_SKIP() << missing.size() << " replays missing:" << list;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " replays missing:" << list;
 }
 
 namespace {

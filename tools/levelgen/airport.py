@@ -1,8 +1,8 @@
 """The Airport: runways and taxiways of grey asphalt, hangars, parked and flying planes, the control tower
 with its turning radar, pulsing runway lights, a windsock, and the runway-edge lights laid by a spawner."""
-from decor import auto_move, group, part, pulse, random_material, rotate, smooth_follow, swing, ping_pong, \
-    tilt_with_input
-from world import Level, spawner, write_level, write_template
+from decor import auto_move, group, part, pulse, random_material, rotate, smooth_follow, swing, tilt_with_input
+from stretches import hump_under, moving_platform, swinging_obstacle
+from world import build_world, spawner, write_template
 
 SKY = [0.55, 0.7, 0.9]
 PALETTE = {"ground": [0.22, 0.23, 0.25], "groundMat": "AirportAsphalt", "ramp": [0.95, 0.62, 0.12],
@@ -71,10 +71,7 @@ def dress(lv, seed=0):
 
 
 def hump_and_sign(t, name="GantrySign"):
-    """A hump under a hanging sign: taken flat out, the bike flies into the sign."""
-    t.hill(6, 0.8).flat(2)
-    t.hanging(name, 1.5, 1.5, post=METAL, post_mat="AirportMetal")
-    t.flat(10).trap("hump under a hanging sign")
+    hump_under(t, name, "hump under a hanging sign", METAL, "AirportMetal")
 
 
 def level1(lv):
@@ -138,11 +135,8 @@ def level5(lv):
 
 def lift(lv, t, name):
     """A baggage lift rising and sinking across a pit: ride over while it is level."""
-    x0 = t.x
-    t.gap(10)
-    lv.add(part(name, "Box", (x0 + 5, -0.5 + t.y, 0), (10.4, 1, 6), [0.95, 0.62, 0.12], "Ramp",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(distance=(0, 0.4, 0), frequency=(0, 0.9, 0))]))
+    moving_platform(lv, t, name, 10, 10.4, 1, [0.95, 0.62, 0.12], "Ramp", distance=(0, 0.4, 0),
+                    frequency=(0, 0.9, 0))
 
 
 def level6(lv):
@@ -171,11 +165,8 @@ def level7(lv):
 
 def plank(lv, t, name):
     """A loading plank rocking over the pit like a see-saw."""
-    x0 = t.x
-    t.gap(12)
-    lv.add(part(name, "Box", (x0 + 6, -0.3 + t.y, 0), (13.5, 0.6, 6), [0.95, 0.62, 0.12], "Ramp",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(angle=(0, 0, 4), angle_frequency=(0, 0, 1.1))]))
+    moving_platform(lv, t, name, 12, 13.5, 0.6, [0.95, 0.62, 0.12], "Ramp", angle=(0, 0, 4),
+                    angle_frequency=(0, 0, 1.1))
 
 
 def level8(lv):
@@ -191,13 +182,9 @@ def level8(lv):
 
 
 def swinging_sign(lv, t, name):
-    """A sign swinging on its gantry: pass while it swings clear."""
-    x = t.x
-    sign = part(name, "Box", (0, -2.2, 0), (1.2, 1.0, 4.5), [0.9, 0.3, 0.1], "Obstacle",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]}])
-    sign["tag"] = "Obstacle"
-    lv.add(group(name + "Pivot", (x, t.y + 4.2, 0), [sign], components=[ping_pong(1.5, 3, 35, 2)]))
-    lv.add(part(name + "Gantry", "Box", (x, t.y + 4.4, 0), (0.4, 0.3, 7), METAL, "AirportMetal"))
+    """A sign swinging on its gantry."""
+    swinging_obstacle(lv, t, name, (1.2, 1.0, 4.5), [0.9, 0.3, 0.1], 4.2, (0, (0.4, 0.3, 7), METAL, "AirportMetal"),
+                      beam_name="Gantry")
 
 
 def level9(lv):
@@ -235,8 +222,4 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 def build():
     templates()
-    for i, fn in enumerate(LEVELS, start=1):
-        lv = Level("Airport", i, PALETTE)
-        fin, par, idea = fn(lv)
-        dress(lv, i)
-        write_level(lv, SKY, fin, par, idea, sky_speed=0.8)
+    build_world("Airport", PALETTE, LEVELS, SKY, 0.8, dress)

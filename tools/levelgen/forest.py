@@ -2,7 +2,8 @@
 rocks and a river, birds circling, fireflies bobbing, a boulder the rider knocks on the way past, and a row of
 palms laid by a spawner."""
 from decor import auto_move, bob, group, part, ping_pong, pulse, rotate, swing, tint_materials
-from world import Level, spawner, write_level, write_template
+from stretches import hump_under, moving_platform
+from world import build_world, spawner, write_template
 
 SKY = [0.55, 0.75, 0.65]
 PALETTE = {"ground": [0.2, 0.45, 0.15], "groundMat": "JungleGrass", "ramp": [0.5, 0.33, 0.18],
@@ -71,10 +72,7 @@ def obj_trigger(name, x):
 
 
 def branch(t, name="LowBranch"):
-    """A hump under a low branch: flat out, the rider flies into it."""
-    t.hill(6, 0.8).flat(2)
-    t.hanging(name, 1.5, 1.5, h=1.0, post=WOOD, post_mat="JungleWood")
-    t.flat(10).trap("hump under a low branch")
+    hump_under(t, name, "hump under a low branch", WOOD, "JungleWood", h=1.0)
 
 
 def level1(lv):
@@ -185,11 +183,7 @@ def level8(lv):
 
 def raft(lv, t, name):
     """A log raft drifting to and fro across the river."""
-    x0 = t.x
-    t.gap(12)
-    lv.add(part(name, "Box", (x0 + 6, t.y - 0.3, 0), (13, 0.6, 6), WOOD, "JungleWood",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(distance=(0.4, 0, 0), frequency=(0.8, 0, 0))]))
+    moving_platform(lv, t, name, 12, 13, 0.6, WOOD, "JungleWood", distance=(0.4, 0, 0), frequency=(0.8, 0, 0))
 
 
 def level9(lv):
@@ -225,8 +219,4 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 def build():
     templates()
-    for i, fn in enumerate(LEVELS, start=1):
-        lv = Level("Forest", i, PALETTE)
-        fin, par, idea = fn(lv)
-        dress(lv, i)
-        write_level(lv, SKY, fin, par, idea, sky_speed=0.5)
+    build_world("Forest", PALETTE, LEVELS, SKY, 0.5, dress)

@@ -1,8 +1,9 @@
 """The Water world: sand beaches and plank docks on the open sea (the renderer's reflective water), piers on
 posts, buoys bobbing and rocking, boats sailing past with hulls painted at random, a lighthouse with a turning
 beam, gulls circling, and a line of marker buoys laid by a spawner."""
-from decor import auto_move, bob, group, part, ping_pong, pulse, random_texture, rotate, swing
-from world import Level, spawner, write_level, write_template
+from decor import auto_move, bob, group, part, pulse, random_texture, rotate, swing
+from stretches import hump_under, moving_platform, swinging_obstacle
+from world import build_world, spawner, write_template
 
 SKY = [0.5, 0.72, 0.95]
 PALETTE = {"ground": [0.85, 0.78, 0.55], "groundMat": "WaterSand", "dock": [0.5, 0.35, 0.2], "dockMat": "WaterDock",
@@ -64,10 +65,7 @@ def dress(lv, seed=0, dock=False):
 
 
 def hook(t, name="CraneHook"):
-    """A hump under a crane's hook: flat out, the bike flies into it."""
-    t.hill(6, 0.8).flat(2)
-    t.hanging(name, 1.5, 1.5, h=1.0, post=(0.9, 0.7, 0.1))
-    t.flat(10).trap("hump under a crane hook")
+    hump_under(t, name, "hump under a crane hook", (0.9, 0.7, 0.1), h=1.0)
 
 
 def level1(lv):
@@ -140,11 +138,8 @@ def level5(lv):
 
 def pontoon(lv, t, name):
     """A pontoon riding the swell between two piers."""
-    x0 = t.x
-    t.gap(12, water=True)
-    lv.add(part(name, "Box", (x0 + 6, t.y - 0.4, 0), (12.4, 0.8, 6), DOCK, "WaterDock",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(distance=(0, 0.35, 0), frequency=(0, 1.0, 0))]))
+    moving_platform(lv, t, name, 12, 12.4, 0.8, DOCK, "WaterDock", water=True, distance=(0, 0.35, 0),
+                    frequency=(0, 1.0, 0))
 
 
 def level6(lv):
@@ -176,11 +171,8 @@ def level7(lv):
 
 def gangway(lv, t, name):
     """A gangway see-sawing between the quay and a moored ship."""
-    x0 = t.x
-    t.gap(12, water=True)
-    lv.add(part(name, "Box", (x0 + 6, t.y - 0.3, 0), (13.5, 0.6, 6), DOCK, "WaterDock",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]},
-                            swing(angle=(0, 0, 4), angle_frequency=(0, 0, 1.0))]))
+    moving_platform(lv, t, name, 12, 13.5, 0.6, DOCK, "WaterDock", water=True, angle=(0, 0, 4),
+                    angle_frequency=(0, 0, 1.0))
 
 
 def level8(lv):
@@ -198,12 +190,8 @@ def level8(lv):
 
 def crane_load(lv, t, name):
     """A crane's load swinging over the quay."""
-    x = t.x
-    load = part(name, "Box", (0, -2.3, 0), (1.4, 1.2, 3.0), [0.8, 0.5, 0.2], "Obstacle",
-                components=[{"type": "BoxCollider", "size": [1, 1, 1]}])
-    load["tag"] = "Obstacle"
-    lv.add(group(name + "Jib", (x, t.y + 4.3, 0), [load], components=[ping_pong(1.5, 3, 35, 2)]))
-    lv.add(part(name + "Arm", "Box", (x, t.y + 4.5, 2), (0.5, 0.5, 8), [0.9, 0.7, 0.1]))
+    swinging_obstacle(lv, t, name, (1.4, 1.2, 3.0), [0.8, 0.5, 0.2], 4.3, (2, (0.5, 0.5, 8), [0.9, 0.7, 0.1], None),
+                      pivot_name="Jib", beam_name="Arm")
 
 
 def level9(lv):
@@ -244,8 +232,4 @@ LEVELS = [level1, level2, level3, level4, level5, level6, level7, level8, level9
 
 def build():
     templates()
-    for i, fn in enumerate(LEVELS, start=1):
-        lv = Level("Water", i, PALETTE)
-        fin, par, idea = fn(lv)
-        dress(lv, i)
-        write_level(lv, SKY, fin, par, idea, sky_speed=0.6)
+    build_world("Water", PALETTE, LEVELS, SKY, 0.6, dress)

@@ -49,6 +49,15 @@ def write_level(lv, sky_colour, finish, par, idea, sky_speed=1.0, start=(0, 0)):
     LEVELS.append((lv.name, par, idea))
 
 
+def build_world(world, palette, levels, sky, sky_speed, dress):
+    """Every level of a world: its course from the level function, then the world's dressing around it."""
+    for i, fn in enumerate(levels, start=1):
+        lv = Level(world, i, palette)
+        fin, par, idea = fn(lv)
+        dress(lv, i)
+        write_level(lv, sky, fin, par, idea, sky_speed=sky_speed)
+
+
 def spawner(name, templates, step, ahead, z=0.0, y=0.0, count=5, every=None):
     """A chain of copies `step` apart along x that keeps `ahead` metres in front of the player, recycling
     the copies it left behind (the pool holds one copy fewer than there are templates)."""
