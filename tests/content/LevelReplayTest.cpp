@@ -3,6 +3,7 @@
 // world on; and the level and rider templates load with every part a ride needs.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +68,11 @@ std::vector<Level> allLevels() {
     return out;
 }
 const std::vector<Level> kLevels = allLevels();
+
+// The process id keeps two checkouts testing at once out of each other's folders.
+fs::path runDir(const std::string& what, const std::string& file) {
+    return fs::path(testing::TempDir()) / ("velk-" + what + "-" + std::to_string(::getpid()) + "-" + file);
+}
 
 fs::path contentDir() {
     return fs::path(VELKMOTO_SOURCE_DIR) / "content";
@@ -173,7 +179,7 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     const Replay& replay = GetParam();
     const std::string scene = replay.scene;
     ASSERT_TRUE(fs::exists(contentDir() / "replays" / replay.file())) << "no replay " << replay.file();
-    const fs::path dir = fs::path(testing::TempDir()) / ("velk-replay-" + replay.file());
+    const fs::path dir = runDir("replay", replay.file());
     fs::remove_all(dir);
     fs::create_directories(dir);
     int status = -1;
@@ -218,6 +224,7 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
         EXPECT_EQ(collected, total);
     else
         EXPECT_GE(2 * collected, total) << collected << " of " << total << " coins";
+    if (!HasFailure()) fs::remove_all(dir);  // a failed run's folder stays for a look
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, testing::ValuesIn(allReplays()),
@@ -262,7 +269,7 @@ std::vector<Replay> throttleCases() {
 // From the third level of a world on, a rider who only holds the throttle does not reach the finish.
 TEST_P(ThrottleAlone, DoesNotFinishTheLevel) {
     const Replay& c = GetParam();
-    const fs::path dir = fs::path(testing::TempDir()) / ("velk-throttle-" + c.file());
+    const fs::path dir = runDir("throttle", c.file());
     fs::remove_all(dir);
     int status = -1;
     // The tutorial's two taps, then the throttle held for longer than any level takes.
@@ -278,6 +285,7 @@ TEST_P(ThrottleAlone, DoesNotFinishTheLevel) {
         if (d["player"].is_object()) furthest = std::max(furthest, d["player"]["position"][0].get<double>());
     }
     EXPECT_GT(furthest, 20) << "the ride got going";
+    if (!HasFailure()) fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ThrottleAlone, testing::ValuesIn(throttleCases()),
