@@ -171,7 +171,7 @@ void SceneBuilder::resolveValue(FieldValueDesc& v, ScenePlace& place) {
         case K::List:
             for (size_t i = 0; i < v.items.size(); ++i) {
                 std::string field = place.field;
-                place.field.append("[").append(std::to_string(i)).append("]");
+                place.field += "[" + std::to_string(i) + "]";
                 resolveValue(v.items[i], place);
                 place.field = field;
             }

@@ -8,8 +8,7 @@ std::string ScenePlace::format(const std::string& reason) const {
     // A hostile file can make any part huge (a name of megabytes echoed back): keep each readable.
     constexpr size_t kPart = 300;
     std::string s = log::clip(file, kPart);
-    // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on "literal" + std::string.
-    if (line > 0) s.append(":").append(std::to_string(line)).append(":").append(std::to_string(column));
+    if (line > 0) s += ":" + std::to_string(line) + ":" + std::to_string(column);
     std::string where;
     if (!object.empty()) where += "object '" + log::clip(object, kPart) + "'";
     if (!component.empty())

@@ -138,8 +138,7 @@ class Writer {
     }
     void needRef(const Object* target) {
         if (!target || !index_.count(target) || ids_.count(target)) return;
-        if (resolve(pathOf(target)) != target)
-            ids_[target] = std::string("n").append(std::to_string(index_.at(target)));
+        if (resolve(pathOf(target)) != target) ids_[target] = "n" + std::to_string(index_.at(target));
     }
     void scanValue(const Value& v) {
         if (auto* h = v.as<Handle<Object>>())
