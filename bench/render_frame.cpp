@@ -90,12 +90,12 @@ struct Level {
         score.rect = {30, 645, 240, 50};
         score.fontSize = 30;
         score.bold = true;
-        score.align = TextAlign::MiddleLeft;
+        score.align = UiTextAlignment::MiddleLeft;
         ui.add(score);
         UiText time = score;
         time.text = "0:42.17";
         time.rect = {540, 650, 200, 50};
-        time.align = TextAlign::MiddleCenter;
+        time.align = UiTextAlignment::MiddleCenter;
         ui.add(time);
         UiText hint = time;
         hint.text = "Lean back!";

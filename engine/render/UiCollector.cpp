@@ -131,7 +131,7 @@ void UiCollector::collect(const World& world, render::UiDrawList& out) {
             t.fontSize = src->screenFontSize();
             t.bold = src->bold;
             t.wrap = src->wrap;
-            t.align = static_cast<render::TextAlign>(src->alignment);
+            t.align = src->alignment;
             out.add(std::move(t));
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiTextAlignment.h"
 
 namespace engine::render {
 
@@ -54,25 +55,13 @@ struct UiImage {
     }
 };
 
-enum class TextAlign : std::uint8_t {
-    TopLeft,
-    TopCenter,
-    TopRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    BottomLeft,
-    BottomCenter,
-    BottomRight,
-};
-
 struct UiText {
     std::string text;  // UTF-8; '\n' breaks lines
     UiRect rect;
     float fontSize = 24;  // pixels
     bool bold = false;
     Color color = Color::white();
-    TextAlign align = TextAlign::MiddleCenter;
+    UiTextAlignment align = UiTextAlignment::MiddleCenter;
     bool wrap = false;  // break lines at the rectangle's width
     // Multiplied with `color` at the corners of the text's quad (bottom-left, top-left, top-right,
     // bottom-right): gradients over the glyphs.

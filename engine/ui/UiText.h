@@ -2,20 +2,9 @@
 #include <string>
 
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiTextAlignment.h"
 
 namespace engine {
-
-enum class UiTextAlignment {
-    TopLeft,
-    TopCenter,
-    TopRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    BottomLeft,
-    BottomCenter,
-    BottomRight,
-};
 
 // A text in its object's UiRect. Not a pointer target unless raycastTarget is set, so a label on a
 // button leaves the touch to the button.

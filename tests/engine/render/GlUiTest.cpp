@@ -42,12 +42,12 @@ Bounds brightPixels(const Image& im, int threshold = 100) {
 TEST_F(RenderGlUi, TextIsDrawnInsideItsRectangleWhereItIsAligned) {
     const UiRect rect{40, 50, 240, 100};
     struct Case {
-        TextAlign align;
+        UiTextAlignment align;
         bool left, right, top, bottom;  // which edges the text must hug
     } cases[] = {
-        {TextAlign::TopLeft, true, false, true, false},
-        {TextAlign::MiddleCenter, false, false, false, false},
-        {TextAlign::BottomRight, false, true, false, true},
+        {UiTextAlignment::TopLeft, true, false, true, false},
+        {UiTextAlignment::MiddleCenter, false, false, false, false},
+        {UiTextAlignment::BottomRight, false, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
@@ -60,7 +60,7 @@ TEST_F(RenderGlUi, TextIsDrawnInsideItsRectangleWhereItIsAligned) {
         t.align = c.align;
         ui.add(t);
         Image im = drawUi(ui);
-        if (c.align == TextAlign::MiddleCenter) {
+        if (c.align == UiTextAlignment::MiddleCenter) {
             ASSERT_TRUE(im.writePng(picturePath("text.png"), nullptr));
         }
         Bounds b = brightPixels(im);

@@ -199,7 +199,7 @@ TEST(RenderCollectUi, CanvasOrderColoursAlphaFillsAndText) {
     const auto& t = std::get<render::UiText>(list.items[1]);
     EXPECT_EQ(t.text, "Ready");
     EXPECT_EQ(t.fontSize, 20);
-    EXPECT_EQ(t.align, render::TextAlign::MiddleRight);
+    EXPECT_EQ(t.align, UiTextAlignment::MiddleRight);
     EXPECT_EQ(t.vertexColors[0].a, 0.5f);
     const auto& b = std::get<render::UiImage>(list.items[2]);
     EXPECT_EQ(b.fill, render::FillMethod::Horizontal);
