@@ -56,12 +56,19 @@ float WheelCollider::rpm() const {
     return spin_ * 60.0f / (2 * mathf::PI);
 }
 
-void WheelCollider::spinFreely(float dt) {
-    float i = inertia();
-    spin_ += (motorTorque - wheelDampingRate * spin_) * dt / i;
-    float brake = std::max(brakeTorque, 0.0f) * dt / i;
-    spin_ = std::fabs(spin_) <= brake ? 0.0f : spin_ - std::copysign(brake, spin_);
+float WheelCollider::drivenSpin(float dt) const {
+    return spin_ + (motorTorque - wheelDampingRate * spin_) * dt / inertia();
+}
+
+void WheelCollider::turn(float dt) {
     angle_ = std::fmod(angle_ + spin_ * dt, 2 * mathf::PI);
+}
+
+void WheelCollider::spinFreely(float dt) {
+    spin_ = drivenSpin(dt);
+    float brake = std::max(brakeTorque, 0.0f) * dt / inertia();
+    spin_ = std::fabs(spin_) <= brake ? 0.0f : spin_ - std::copysign(brake, spin_);
+    turn(dt);
     hit_ = WheelHit{};
 }
 

@@ -54,6 +54,9 @@ class WheelCollider : public Component {
 
     Vec3 attachPoint() const;
     float inertia() const;
+    // The spin after this step's motor torque and spin friction, before the tyre and the brake act.
+    float drivenSpin(float dt) const;
+    void turn(float dt);        // advances the wheel's angle by this step's spin
     void spinFreely(float dt);  // no ground: motor, brake and spin friction only
 
     PhysicsWorld* physics_ = nullptr;

@@ -166,7 +166,7 @@ void WheelSolver::solve(PhysicsWorld& pw, RigidBody& body, const std::vector<Whe
         c.forwardGrip = wh.forwardFriction.limit(forwardSlip);
         c.sideGrip = wh.sidewaysFriction.limit(sideSlip);
         // Motor and spin friction act on the wheel before the tyre and the brake have their say.
-        c.spin0 = wh.spin_ + (wh.motorTorque - wh.wheelDampingRate * wh.spin_) * dt / wh.inertia();
+        c.spin0 = wh.drivenSpin(dt);
 
         wh.hit_ = WheelHit{hit.point, hit.normal, c.forward, c.side, 0, forwardSlip, sideSlip, hit.collider};
         // Start from last step's impulses: resting and holding loads barely change between steps.
@@ -248,7 +248,7 @@ void WheelSolver::solve(PhysicsWorld& pw, RigidBody& body, const std::vector<Whe
         wh.hit_.force = c.jn / dt;
         wh.lastImpulse_ = {c.jn, c.jf, c.js};
         wh.spin_ = c.spinAfter;
-        wh.angle_ = std::fmod(wh.angle_ + wh.spin_ * dt, 2 * mathf::PI);
+        wh.turn(dt);
     }
 }
 
