@@ -24,6 +24,7 @@
 #include "engine/scenes/SceneManager.h"
 #include "game/controls/CameraController.h"
 #include "game/controls/InputController.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
@@ -43,24 +44,15 @@ class RideRecord : public engine::Component {
     };
     explicit RideRecord(engine::World& w) : world_(w) {
         using game::VelkEvents;
-        VelkEvents::PlaySingleShotSound.add(this, &RideRecord::Shot);
-        VelkEvents::OnPlayerRespawn.add(this, &RideRecord::Respawn);
-        VelkEvents::OnGameEnd.add(this, &RideRecord::End);
-        VelkEvents::OnGameComplete.add(this, &RideRecord::Complete);
-        VelkEvents::OnGameStart.add(this, &RideRecord::Start);
-        VelkEvents::PlayLoopSound.add(this, &RideRecord::Loop);
-        VelkEvents::VelkActionCall.add(this, &RideRecord::Action);
+        subscriptions.add(VelkEvents::PlaySingleShotSound, this, &RideRecord::Shot);
+        subscriptions.add(VelkEvents::OnPlayerRespawn, this, &RideRecord::Respawn);
+        subscriptions.add(VelkEvents::OnGameEnd, this, &RideRecord::End);
+        subscriptions.add(VelkEvents::OnGameComplete, this, &RideRecord::Complete);
+        subscriptions.add(VelkEvents::OnGameStart, this, &RideRecord::Start);
+        subscriptions.add(VelkEvents::PlayLoopSound, this, &RideRecord::Loop);
+        subscriptions.add(VelkEvents::VelkActionCall, this, &RideRecord::Action);
     }
-    ~RideRecord() override {
-        using game::VelkEvents;
-        VelkEvents::PlaySingleShotSound.remove(this, &RideRecord::Shot);
-        VelkEvents::OnPlayerRespawn.remove(this, &RideRecord::Respawn);
-        VelkEvents::OnGameEnd.remove(this, &RideRecord::End);
-        VelkEvents::OnGameComplete.remove(this, &RideRecord::Complete);
-        VelkEvents::OnGameStart.remove(this, &RideRecord::Start);
-        VelkEvents::PlayLoopSound.remove(this, &RideRecord::Loop);
-        VelkEvents::VelkActionCall.remove(this, &RideRecord::Action);
-    }
+    game::EventSubscriptions subscriptions;
     int count(const std::string& what) const {
         int n = 0;
         for (auto& e : entries) n += e.what == what;

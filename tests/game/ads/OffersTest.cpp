@@ -17,6 +17,7 @@
 #include "game/ads/WatchVideoToContinueGame.h"
 #include "game/ads/WatchVideoToGetCoins.h"
 #include "game/ads/videoUnlockLevel.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
 
@@ -30,13 +31,10 @@ class Requests : public Component {
     std::vector<std::string> seen;
     bool answerAvailable = false;
     Requests() {
-        VelkEvents::showVideo.add(this, &Requests::Video);
-        VelkEvents::OnPlayerRespawn.add(this, &Requests::Respawn);
+        subscriptions.add(VelkEvents::showVideo, this, &Requests::Video);
+        subscriptions.add(VelkEvents::OnPlayerRespawn, this, &Requests::Respawn);
     }
-    ~Requests() override {
-        VelkEvents::showVideo.remove(this, &Requests::Video);
-        VelkEvents::OnPlayerRespawn.remove(this, &Requests::Respawn);
-    }
+    game::EventSubscriptions subscriptions;
     void Video(const game::Sender& s, const game::EventArgs&) { seen.push_back("showVideo:" + s.text()); }
     void Respawn(const game::Sender&, const game::EventArgs&) { seen.push_back("OnPlayerRespawn"); }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/audio/BgMusicHandler.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/VelkEvents.h"
 
 using namespace engine;
@@ -19,13 +20,10 @@ class LoopRequests : public Component {
   public:
     std::vector<std::string> seen;
     LoopRequests() {
-        VelkEvents::PlayLoopSound.add(this, &LoopRequests::Play);
-        VelkEvents::StopLoopSound.add(this, &LoopRequests::Stop);
+        subscriptions.add(VelkEvents::PlayLoopSound, this, &LoopRequests::Play);
+        subscriptions.add(VelkEvents::StopLoopSound, this, &LoopRequests::Stop);
     }
-    ~LoopRequests() override {
-        VelkEvents::PlayLoopSound.remove(this, &LoopRequests::Play);
-        VelkEvents::StopLoopSound.remove(this, &LoopRequests::Stop);
-    }
+    game::EventSubscriptions subscriptions;
     void Play(const game::Sender& s, const game::EventArgs&) { seen.push_back("+" + s.text()); }
     void Stop(const game::Sender& s, const game::EventArgs&) { seen.push_back("-" + s.text()); }
     int changes() const {

@@ -4,6 +4,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "game/controls/InputController.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/VelkEvents.h"
 
 using namespace engine;
@@ -17,17 +18,12 @@ class SwipeCounter : public Component {
   public:
     int up = 0, down = 0, left = 0, right = 0;
     SwipeCounter() {
-        VelkEvents::OnSwipeUp.add(this, &SwipeCounter::Up);
-        VelkEvents::OnSwipeDown.add(this, &SwipeCounter::Down);
-        VelkEvents::OnSwipeLeft.add(this, &SwipeCounter::Left);
-        VelkEvents::OnSwipeRight.add(this, &SwipeCounter::Right);
+        subscriptions.add(VelkEvents::OnSwipeUp, this, &SwipeCounter::Up);
+        subscriptions.add(VelkEvents::OnSwipeDown, this, &SwipeCounter::Down);
+        subscriptions.add(VelkEvents::OnSwipeLeft, this, &SwipeCounter::Left);
+        subscriptions.add(VelkEvents::OnSwipeRight, this, &SwipeCounter::Right);
     }
-    ~SwipeCounter() override {
-        VelkEvents::OnSwipeUp.remove(this, &SwipeCounter::Up);
-        VelkEvents::OnSwipeDown.remove(this, &SwipeCounter::Down);
-        VelkEvents::OnSwipeLeft.remove(this, &SwipeCounter::Left);
-        VelkEvents::OnSwipeRight.remove(this, &SwipeCounter::Right);
-    }
+    game::EventSubscriptions subscriptions;
     int total() const { return up + down + left + right; }
     void Up(const game::Sender&, const game::EventArgs&) { ++up; }
     void Down(const game::Sender&, const game::EventArgs&) { ++down; }

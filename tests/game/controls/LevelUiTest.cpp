@@ -13,6 +13,7 @@
 #include "game/controls/GameOverScript.h"
 #include "game/controls/INGameUI.h"
 #include "game/controls/Tutorial.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
@@ -30,19 +31,13 @@ class HubRecord : public Component {
   public:
     std::vector<std::string> seen;
     HubRecord() {
-        VelkEvents::PlaySingleShotSound.add(this, &HubRecord::Shot);
-        VelkEvents::StopLoopSound.add(this, &HubRecord::Stop);
-        VelkEvents::showAdd.add(this, &HubRecord::Ad);
-        VelkEvents::playSound.add(this, &HubRecord::On);
-        VelkEvents::MuteSound.add(this, &HubRecord::Mute);
+        subscriptions.add(VelkEvents::PlaySingleShotSound, this, &HubRecord::Shot);
+        subscriptions.add(VelkEvents::StopLoopSound, this, &HubRecord::Stop);
+        subscriptions.add(VelkEvents::showAdd, this, &HubRecord::Ad);
+        subscriptions.add(VelkEvents::playSound, this, &HubRecord::On);
+        subscriptions.add(VelkEvents::MuteSound, this, &HubRecord::Mute);
     }
-    ~HubRecord() override {
-        VelkEvents::PlaySingleShotSound.remove(this, &HubRecord::Shot);
-        VelkEvents::StopLoopSound.remove(this, &HubRecord::Stop);
-        VelkEvents::showAdd.remove(this, &HubRecord::Ad);
-        VelkEvents::playSound.remove(this, &HubRecord::On);
-        VelkEvents::MuteSound.remove(this, &HubRecord::Mute);
-    }
+    game::EventSubscriptions subscriptions;
     int count(const std::string& what) const {
         return static_cast<int>(std::count(seen.begin(), seen.end(), what));
     }

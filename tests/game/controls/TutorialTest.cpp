@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/controls/Tutorial.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 
@@ -20,8 +21,8 @@ namespace {
 class StartCounter : public Component {
   public:
     int starts = 0;
-    StartCounter() { VelkEvents::OnGameStart.add(this, &StartCounter::OnGameStart); }
-    ~StartCounter() override { VelkEvents::OnGameStart.remove(this, &StartCounter::OnGameStart); }
+    StartCounter() { subscriptions.add(VelkEvents::OnGameStart, this, &StartCounter::OnGameStart); }
+    game::EventSubscriptions subscriptions;
     void OnGameStart(const game::Sender&, const game::EventArgs&) { ++starts; }
 };
 

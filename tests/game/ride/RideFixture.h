@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "game/controls/CameraController.h"
 #include "game/controls/InputController.h"
+#include "game/core/EventSubscriptions.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
 #include "game/ride/bikeController.h"
@@ -28,18 +29,12 @@ class RideEvents : public engine::Component {
     std::vector<std::string> seen;
     RideEvents() {
         using game::VelkEvents;
-        VelkEvents::PlaySingleShotSound.add(this, &RideEvents::Shot);
-        VelkEvents::OnPlayerRespawn.add(this, &RideEvents::Respawn);
-        VelkEvents::OnGameEnd.add(this, &RideEvents::End);
-        VelkEvents::OnGameComplete.add(this, &RideEvents::Complete);
+        subscriptions.add(VelkEvents::PlaySingleShotSound, this, &RideEvents::Shot);
+        subscriptions.add(VelkEvents::OnPlayerRespawn, this, &RideEvents::Respawn);
+        subscriptions.add(VelkEvents::OnGameEnd, this, &RideEvents::End);
+        subscriptions.add(VelkEvents::OnGameComplete, this, &RideEvents::Complete);
     }
-    ~RideEvents() override {
-        using game::VelkEvents;
-        VelkEvents::PlaySingleShotSound.remove(this, &RideEvents::Shot);
-        VelkEvents::OnPlayerRespawn.remove(this, &RideEvents::Respawn);
-        VelkEvents::OnGameEnd.remove(this, &RideEvents::End);
-        VelkEvents::OnGameComplete.remove(this, &RideEvents::Complete);
-    }
+    game::EventSubscriptions subscriptions;
     int count(const std::string& what) const {
         int n = 0;
         for (auto& s : seen) n += s == what;
