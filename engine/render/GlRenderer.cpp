@@ -101,38 +101,62 @@ void GlRenderer::cull(const FrameParams& frame, const SceneDrawList& scene, cons
     }
 }
 
-bool GlRenderer::renderShadows(const FrameParams& frame, const SceneDrawList& scene,
-                               const CameraParams& camera, float aspect, WorldFrame& world) {
-    if (frame.quality < 1 || !frame.light.shadows || frame.light.shadowStrength <= 0) return false;
-    int size = std::max(options_.shadowMapSize, 64);
-    ShadowFit fit = fitShadow(camera, aspect, frame.light, size);
-    // Casters outside the view still throw shadows into it, so they are culled against the light instead.
-    Frustum lightVolume(fit.lightView, fit.lightProjection, CurvedWorld{});
-    casters_.clear();
-    for (const DrawItem& item : scene.items) {
-        const Material* m = item.material;
-        if (!m || m->shader() != ShaderKind::Lit || !m->castsShadows() || m->blend() == BlendMode::Additive)
-            continue;
-        if (lightVolume.sphereVisible(item.model.translationPart(), boundingRadius(item)))
-            casters_.push_back(&item);
-    }
-    if (!shadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
-        return false;
-    shadow_.bind();
+void GlRenderer::drawCasters(const GlTarget& target, const std::vector<const DrawItem*>& casters,
+                             const Mat4& lightViewProj, bool clear) {
+    target.bind();
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (clear) glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);  // thin quads and planes cast too
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    stats_.drawCalls += world_->drawShadowCasters(casters_, fit.lightViewProj);
+    stats_.drawCalls += world_->drawShadowCasters(casters, lightViewProj);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    stats_.shadowCasters = static_cast<int>(casters_.size());
+}
+
+bool GlRenderer::renderShadows(const FrameParams& frame, const SceneDrawList& scene,
+                               const CameraParams& camera, float aspect, WorldFrame& world) {
+    if (frame.quality < 1 || !frame.light.shadows || frame.light.shadowStrength <= 0) return false;
+    int size = std::max(options_.shadowMapSize, 64);
+    // The window moves in eighths of its radius, so the still casters' map lasts while the view moves.
+    ShadowFit fit = fitShadow(camera, aspect, frame.light, size, 0.125f, &shadowRadius_);
+    // Casters outside the view still throw shadows into it, so they are culled against the light instead.
+    Frustum lightVolume(fit.lightView, fit.lightProjection, CurvedWorld{});
+    casters_.clear();
+    inLightVolume_.clear();
+    for (const DrawItem& item : scene.items) {
+        const Material* m = item.material;
+        if (!m || m->shader() != ShaderKind::Lit || !m->castsShadows() || m->blend() == BlendMode::Additive)
+            continue;
+        casters_.push_back(&item);
+        inLightVolume_.push_back(
+            lightVolume.sphereVisible(item.model.translationPart(), boundingRadius(item)));
+    }
+    if (!stillShadow_.valid() || stillShadow_.width() != size) casterSplit_.invalidate();
+    if (!stillShadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
+        return false;
+    // The level's standing casters are drawn when they or the window change; what moves goes over a copy.
+    if (casterSplit_.update(fit.window, casters_, inLightVolume_, stillCasters_, movingCasters_)) {
+        drawCasters(stillShadow_, stillCasters_, fit.lightViewProj, true);
+        stats_.shadowBakes = 1;
+    }
+    GLuint map = stillShadow_.depthTexture();
+    if (!movingCasters_.empty()) {
+        if (!shadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
+            return false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.framebuffer());
+        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        drawCasters(shadow_, movingCasters_, fit.lightViewProj, false);
+        map = shadow_.depthTexture();
+    }
+    stats_.shadowCasters = static_cast<int>(stillCasters_.size() + movingCasters_.size());
+    stats_.movingShadowCasters = static_cast<int>(movingCasters_.size());
     world.shadows = true;
     world.shadowMatrix = fit.shadowMatrix;
-    world.shadowMap = shadow_.depthTexture();
+    world.shadowMap = map;
     world.shadowTexel = 1.0f / static_cast<float>(size);
     world.shadowNormalBias = fit.texelSize * 1.5f;
     return true;

@@ -6,6 +6,7 @@
 
 #include "engine/render/GlTarget.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShadowCasterSplit.h"
 
 namespace engine::render {
 
@@ -48,6 +49,8 @@ class GlRenderer final : public Renderer {
     void cull(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera, float aspect);
     bool renderShadows(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera,
                        float aspect, struct WorldFrame& world);
+    void drawCasters(const GlTarget& target, const std::vector<const DrawItem*>& casters,
+                     const Mat4& lightViewProj, bool clear);
 
     GlRendererOptions options_;
     bool es_ = false;
@@ -57,9 +60,12 @@ class GlRenderer final : public Renderer {
     std::unique_ptr<UiPass> ui_;
     std::unique_ptr<PostChain> post_;
     std::unique_ptr<TextCache> text_;
-    GlTarget scene_, capture_, shadow_, worldTarget_;
+    GlTarget scene_, capture_, shadow_, stillShadow_, worldTarget_;
 
-    std::vector<const DrawItem*> opaque_, transparent_, casters_;
+    std::vector<const DrawItem*> opaque_, transparent_, casters_, stillCasters_, movingCasters_;
+    std::vector<bool> inLightVolume_;  // for each of casters_
+    ShadowCasterSplit casterSplit_;
+    float shadowRadius_ = 0;  // the still map's window size, held between frames
     const DrawItem* sky_ = nullptr;
     FrameStats stats_;
     GLuint lastOutput_ = 0;

@@ -59,9 +59,9 @@ void RenderSystem::reportPassTimes() const {
     std::snprintf(
         line, sizeof line,
         "pass times, median ms over %zu frames: opaque %.2f, sky %.2f, shadows %.2f, see-through %.2f, "
-        "post and scaling %.2f, UI %.2f, swap %.2f; sky baked %d times",
+        "post and scaling %.2f, UI %.2f, swap %.2f; sky baked %d times, still shadows drawn %d times",
         timed_.size(), median(opaque), median(sky), median(shadows), median(transparent), median(post),
-        median(ui), median(swap), skyBakes_);
+        median(ui), median(swap), skyBakes_, shadowBakes_);
     log::info(line);
     std::fprintf(stderr, "%s\n", line);
 }
@@ -181,6 +181,7 @@ void RenderSystem::render(World& world) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
             timed_.push_back(t);
             skyBakes_ += gl_->lastFrameStats().skyBakes;
+            shadowBakes_ += gl_->lastFrameStats().shadowBakes;
         }
     }
 }

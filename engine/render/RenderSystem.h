@@ -87,6 +87,7 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     bool timePasses_ = false;
     bool shownFirstFrame_ = false;
     int skyBakes_ = 0;
+    int shadowBakes_ = 0;
     std::vector<render::PassTimes> timed_;
 };
 

@@ -23,11 +23,13 @@ struct FrameStats {
     int drawCalls = 0;   // world, shadow, post and UI together
     int uiItems = 0;
     int shadowCasters = 0;
-    int skyBakes = 0;         // 1 when the sky's cube map was baked anew this frame
-    PassTimes passTimes;      // sky includes a bake; swap is filled in by whoever swaps
-    int glErrors = 0;         // GL errors seen at the end of the frame; always 0 in a healthy frame
-    CameraParams cullCamera;  // the camera culling used, after the pre-cull callback
-    CameraParams drawCamera;  // the camera drawing used, after the pre-render callback
+    int movingShadowCasters = 0;  // of those, drawn this frame over the still casters' map
+    int shadowBakes = 0;          // 1 when the still casters' shadow map was drawn anew this frame
+    int skyBakes = 0;             // 1 when the sky's cube map was baked anew this frame
+    PassTimes passTimes;          // sky includes a bake; swap is filled in by whoever swaps
+    int glErrors = 0;             // GL errors seen at the end of the frame; always 0 in a healthy frame
+    CameraParams cullCamera;      // the camera culling used, after the pre-cull callback
+    CameraParams drawCamera;      // the camera drawing used, after the pre-render callback
 };
 
 class Renderer {

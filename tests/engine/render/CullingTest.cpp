@@ -69,27 +69,57 @@ TEST(RenderCulling, CurvatureBendsFarThingsIntoAndOutOfView) {
 }
 
 TEST(RenderCulling, ShadowMapCoversTheViewUpToTheShadowDistance) {
+    // Fitted afresh each frame, and in a window that waits for the view to move an eighth of its radius:
+    // wherever the view is between two of the window's jumps, it stays inside.
+    for (float step : {0.0f, 0.125f}) {
+        for (float dx : {0.0f, 0.9f, 1.7f, 4.3f, 9.1f}) {
+            SCOPED_TRACE(testing::Message() << "window step " << step << ", view moved " << dx);
+            CameraParams cam;
+            cam.position = {3 + dx, 2, -12};
+            cam.rotation = Quat::euler(10, 20, 0);
+            LightParams light;
+            light.shadowDistance = 40;
+            ShadowFit fit = fitShadow(cam, 16.0f / 9.0f, light, 1024, step);
+            float ty = std::tan(cam.fieldOfView * 3.14159265f / 360), tx = ty * 16 / 9;
+            for (float depth : {cam.nearClip, 10.0f, 40.0f})
+                for (float sx : {-1.0f, 1.0f})
+                    for (float sy : {-1.0f, 1.0f}) {
+                        Vec3 corner =
+                            cam.position + cam.rotation.rotate(Vec3{sx * tx * depth, sy * ty * depth, depth});
+                        Vec3 uvz = fit.shadowMatrix.transformPoint(corner);
+                        for (int k = 0; k < 3; ++k) {
+                            EXPECT_GT(uvz[k], 0.0f) << depth;
+                            EXPECT_LT(uvz[k], 1.0f) << depth;
+                        }
+                    }
+            // Depth grows along the light: a point further down the light's path is deeper in the map.
+            Vec3 p = cam.position + cam.rotation.rotate(Vec3{0, 0, 10});
+            EXPECT_LT(fit.shadowMatrix.transformPoint(p).z,
+                      fit.shadowMatrix.transformPoint(p + light.direction).z);
+        }
+    }
+}
+
+TEST(RenderCulling, AStepwiseShadowWindowStaysPutUntilTheViewHasMovedAStep) {
     CameraParams cam;
     cam.position = {3, 2, -12};
-    cam.rotation = Quat::euler(10, 20, 0);
     LightParams light;
     light.shadowDistance = 40;
-    ShadowFit fit = fitShadow(cam, 16.0f / 9.0f, light, 1024);
-    float ty = std::tan(cam.fieldOfView * 3.14159265f / 360), tx = ty * 16 / 9;
-    for (float depth : {cam.nearClip, 10.0f, 40.0f})
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f}) {
-                Vec3 corner =
-                    cam.position + cam.rotation.rotate(Vec3{sx * tx * depth, sy * ty * depth, depth});
-                Vec3 uvz = fit.shadowMatrix.transformPoint(corner);
-                for (int k = 0; k < 3; ++k) {
-                    EXPECT_GT(uvz[k], 0.0f) << depth;
-                    EXPECT_LT(uvz[k], 1.0f) << depth;
-                }
-            }
-    // Depth grows along the light: a point further down the light's path is deeper in the map.
-    Vec3 p = cam.position + cam.rotation.rotate(Vec3{0, 0, 10});
-    EXPECT_LT(fit.shadowMatrix.transformPoint(p).z, fit.shadowMatrix.transformPoint(p + light.direction).z);
+    const float aspect = 16.0f / 9.0f;
+    float held = 0;
+    ShadowFit last = fitShadow(cam, aspect, light, 1024, 0.125f, &held);
+    int jumps = 0;
+    // 0.05 a frame over 20 units; the view's sphere is about 25 across, so a step is about 3 units
+    for (int i = 1; i <= 400; ++i) {
+        cam.position.x += 0.05f;
+        cam.fieldOfView = 60 + 0.2f * std::sin(static_cast<float>(i));  // a zoom that breathes
+        ShadowFit fit = fitShadow(cam, aspect, light, 1024, 0.125f, &held);
+        if (fit.window != last.window) ++jumps;
+        last = fit;
+    }
+    EXPECT_GE(jumps, 3);
+    EXPECT_LE(jumps, 10);
+    EXPECT_NE(fitShadow(cam, aspect, light, 1024, 0).window, fitShadow(cam, aspect, light, 2048, 0).window);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "engine/render/CurvedWorld.h"
 #include "tests/engine/render/GlTestHarness.h"
@@ -73,6 +74,57 @@ TEST_F(RenderGlScene, ShadowsDarkenTheGroundBesideABoxAtQualityOne) {
     Image low = draw(f, scene);
     EXPECT_EQ(renderer().lastFrameStats().shadowCasters, 0);
     EXPECT_NEAR(luminance(pixelAt(low, toPixel(f, sunny))), luminance(pixelAt(low, toPixel(f, shaded))), 4);
+}
+
+// The level's standing casters are drawn into their map once; a box that moves is drawn over a copy of
+// it each frame, and its shadow goes with it, in a frame of its own and once it stands still again.
+TEST_F(RenderGlScene, AMovingCasterTakesItsShadowAlongAndTheStillMapIsDrawnOnce) {
+    Material ground(ShaderKind::Lit, Color(0.8f, 0.8f, 0.8f)), box(ShaderKind::Lit, Color(0.8f, 0.2f, 0.2f));
+    FrameParams f = testFrame();
+    f.quality = 1;
+    f.camera.position = {0, 4, -8};
+    f.camera.rotation = Quat::euler(25, 0, 0);
+    f.light.direction = Vec3{1, -1, 0}.normalized();  // a shadow falls 1.6 to the right of its box
+    auto sceneWithBoxAt = [&](float x) {
+        SceneDrawList scene;
+        scene.add(MeshKind::Box, Mat4::trs({0, -0.5f, 0}, Quat(), {40, 1, 40}), ground);
+        scene.add(MeshKind::Box, Mat4::trs({x, 1, 0}, Quat(), {1, 2, 1}), box);
+        return scene;
+    };
+    auto shadowBeside = [&](const Image& im, float x) {
+        return luminance(pixelAt(im, toPixel(f, {x - 1.6f, 0, 0}))) >
+               luminance(pixelAt(im, toPixel(f, {x + 1.6f, 0, 0}))) + 40;
+    };
+    struct Phase {
+        const char* name;
+        std::vector<float> boxAt;  // one frame at each place
+        int bakes;                 // still maps drawn over those frames (-1: what came before decides)
+        int movingOnLastFrame;
+    } phases[] = {
+        {"standing", std::vector<float>(12, -2.0f), -1, 0},
+        {"still standing", std::vector<float>(5, -2.0f), 0, 0},
+        {"sliding right", {-1.5f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f}, 1, 1},  // the box leaves it
+        {"standing at its new place", std::vector<float>(12, 2.0f), 1, 0},
+    };
+    float at = 0;
+    for (const Phase& phase : phases) {
+        SCOPED_TRACE(phase.name);
+        int bakes = 0;
+        Image im;
+        for (float x : phase.boxAt) {
+            SceneDrawList scene = sceneWithBoxAt(x);
+            im = draw(f, scene);
+            bakes += renderer().lastFrameStats().shadowBakes;
+            at = x;
+        }
+        if (phase.bakes >= 0) {
+            EXPECT_EQ(bakes, phase.bakes);
+        }
+        EXPECT_EQ(renderer().lastFrameStats().shadowCasters, 2);
+        EXPECT_EQ(renderer().lastFrameStats().movingShadowCasters, phase.movingOnLastFrame);
+        EXPECT_TRUE(shadowBeside(im, at)) << "the shadow beside the box where it is";
+        EXPECT_FALSE(shadowBeside(im, at == 2.0f ? -2.0f : 2.0f)) << "and none where it is not";
+    }
 }
 
 // Culling happens between the two callbacks: it sees the camera as pre-cull left it, drawing as pre-render
