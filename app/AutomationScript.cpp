@@ -50,6 +50,14 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
     while (std::getline(in, raw)) {
         ++lineNo;
         auto hash = raw.find('#');
+        if (hash != std::string::npos) {
+            auto note = words(raw.substr(hash + 1));
+            if (note.size() >= 3 && note[0] == "replay" && raw.find_first_not_of(" \t") == hash) {
+                std::string value = note[2];
+                for (size_t i = 3; i < note.size(); ++i) value += " " + note[i];
+                out.notes.emplace_back(note[1], value);
+            }
+        }
         auto w = words(hash == std::string::npos ? raw : raw.substr(0, hash));
         if (w.empty()) continue;
         if (w[0] == "seed" || w[0] == "fps") {
@@ -154,6 +162,9 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 return fail("expected 'ad finish|skip|fail'");
             c.kind = ScriptCommand::Ad;
             c.arg = w[3];
+        } else if (verb == "seek") {
+            if (!need(4) || !number(w[3], c.seconds) || c.seconds < 0) return fail("expected 'seek SECONDS'");
+            c.kind = ScriptCommand::Seek;
         } else if (verb == "dump") {
             if (!need(3)) return fail("'dump' takes nothing");
             c.kind = ScriptCommand::Dump;
@@ -234,6 +245,8 @@ std::string AutomationScript::commandText(const ScriptCommand& c) {
             return at + "click " + c.arg;
         case ScriptCommand::Ad:
             return at + "ad " + c.arg;
+        case ScriptCommand::Seek:
+            return at + "seek " + fmt(c.seconds);
         case ScriptCommand::Dump:
             return at + "dump";
         case ScriptCommand::Screenshot:
@@ -244,8 +257,15 @@ std::string AutomationScript::commandText(const ScriptCommand& c) {
     return at;
 }
 
+const std::string* AutomationScript::note(const std::string& key) const {
+    for (const auto& n : notes)
+        if (n.first == key) return &n.second;
+    return nullptr;
+}
+
 std::string AutomationScript::write() const {
     std::string s = "# recorded by velkmoto --record\n";
+    for (const auto& [key, value] : notes) s += "# replay " + key + " " + value + "\n";
     if (seed) s += "seed " + std::to_string(*seed) + "\n";
     if (fps) s += "fps " + std::to_string(*fps) + "\n";
     if (scene) s += "scene " + *scene + "\n";

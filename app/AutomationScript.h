@@ -12,10 +12,13 @@
 //   at T pad axis NAME VALUE    a stick or trigger (leftx, lefty, righttrigger, ...), VALUE -1 to 1
 //   at T click NAME             pointer down and up at the centre of the active UI rectangle named NAME
 //   at T ad finish|skip|fail    answers the advert being shown
+//   at T seek S                 a replay being watched jumps to S seconds of its run
 //   at T dump | screenshot FILE | quit
+//   # replay KEY VALUE          a note about a saved replay (level, rider, time, date); a comment to a run
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velk {
@@ -36,6 +39,7 @@ struct ScriptCommand {
         PadAxis,
         Click,
         Ad,
+        Seek,
         Dump,
         Screenshot,
         Quit
@@ -45,6 +49,7 @@ struct ScriptCommand {
     std::string arg;     // key name, pad button or axis name, object name, advert answer or file
     float x = 0, y = 0;  // a pad axis's value in x
     int finger = 0;      // touch commands
+    double seconds = 0;  // seek
     int line = 0;
 };
 
@@ -60,6 +65,9 @@ struct AutomationScript {
         std::string text;
     };
     std::vector<Pref> prefs;
+    // The "# replay KEY VALUE" notes, in file order: what a list of saved replays shows without a run.
+    std::vector<std::pair<std::string, std::string>> notes;
+    const std::string* note(const std::string& key) const;
 
     // Parses the text; on a malformed line returns false with "script:LINE: reason" in error.
     static bool parse(const std::string& text, AutomationScript& out, std::string& error);

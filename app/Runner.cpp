@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/ReplayDirector.h"
 #include "app/SettingsFile.h"
 #include "app/Systems.h"
 #include "engine/core/Engine.h"
@@ -33,6 +34,8 @@ Runner::Runner(Options options, std::string argv0) : options_(std::move(options)
 
 Runner::~Runner() {
     // Systems hold pointers into the engine's world: tear them down first.
+    if (replays_) engine_->removeSystem(replays_.get());
+    replays_.reset();
     systems_.reset();
     engine_.reset();
     // A run inside a longer process (a test) leaves the log as it found it.
@@ -115,15 +118,7 @@ bool Runner::setUp(std::string& error, int& status) {
         recording_->seed = seed_;
         recording_->fps = options_.fps;
         // The saved values the run starts from: a replay starts from the same.
-        for (const auto& e : engine::prefs().entries()) {
-            const bool oneWord = !e.text.empty() && e.text.find_first_of(" \t\r\n#") == std::string::npos;
-            if (!e.isInt && !oneWord) {
-                engine::log::warning("recording: the saved text '" + e.key +
-                                     "' cannot go in a script; left out");
-                continue;
-            }
-            recording_->prefs.push_back({e.key, e.isInt, e.intValue, e.isInt ? std::string() : e.text});
-        }
+        recording_->prefs = savedValuesForScript();
     }
 
     std::string content = findContentDir();
@@ -161,6 +156,8 @@ bool Runner::setUp(std::string& error, int& status) {
         status = 1;
         return false;
     }
+    replays_ = std::make_unique<ReplayDirector>(*engine_, *systems_, saveDir, options_.fps);
+    engine_->addSystem(replays_.get());
 
     if (options_.dump) {
         dump_ = std::make_unique<StateDump>();
@@ -223,7 +220,7 @@ void Runner::loop() {
 
         double dt = options_.headless ? step : std::max(now - previous, 1e-4);
         previous = now;
-        engine_->frame(dt);
+        replays_->frame(dt);
         ++frames;
         if (watcher_) watcher_(engine_->world());
         if (!checkScriptScreenshots()) break;
@@ -239,59 +236,27 @@ void Runner::loop() {
 }
 
 bool Runner::apply(const ScriptCommand& c, double now) {
-    engine::Input* input = engine_->world().service<engine::Input>();
-    switch (c.kind) {
-        case ScriptCommand::KeyDown:
-            if (!input->pressKey(c.arg))
-                engine::log::warning("script:" + std::to_string(c.line) + ": unknown key '" + c.arg + "'");
-            break;
-        case ScriptCommand::KeyUp:
-            input->releaseKey(c.arg);
-            break;
-        case ScriptCommand::Tap:
-            input->pointerDownAt(c.x, c.y);
-            input->pointerUpAt(c.x, c.y);
-            break;
-        case ScriptCommand::PointerDown:
-            input->pointerDownAt(c.x, c.y);
-            break;
-        case ScriptCommand::PointerMove:
-            input->pointerMoveTo(c.x, c.y);
-            break;
-        case ScriptCommand::PointerUp:
-            input->pointerUpAt(c.x, c.y);
-            break;
-        case ScriptCommand::TouchDown:
-            input->touchDown(c.finger, c.x, c.y);
-            break;
-        case ScriptCommand::TouchMove:
-            input->touchMove(c.finger, c.x, c.y);
-            break;
-        case ScriptCommand::TouchUp:
-            input->touchUp(c.finger, c.x, c.y);
-            break;
-        case ScriptCommand::PadButtonDown:
-        case ScriptCommand::PadButtonUp:
-            if (auto b = engine::padButtonFromName(c.arg))
-                input->padButton(engine::Input::kScriptPad, *b, c.kind == ScriptCommand::PadButtonDown);
-            break;
-        case ScriptCommand::PadAxis:
-            if (auto a = engine::padAxisFromName(c.arg)) input->padAxis(engine::Input::kScriptPad, *a, c.x);
-            break;
-        case ScriptCommand::Click: {
-            engine::Vec2 centre;
-            if (!systems_->findClickTarget(c.arg, centre)) {
-                std::string msg =
-                    "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
-                engine::log::error(msg);
-                std::cerr << "velkmoto: " << msg << "\n";
-                status_ = 1;
-                return false;
-            }
-            input->pointerDownAt(centre.x, centre.y);
-            input->pointerUpAt(centre.x, centre.y);
-            break;
+    if (Systems::isInput(c.kind)) {
+        std::string msg;
+        if (engine::Vec2 centre; c.kind == ScriptCommand::Click && !systems_->findClickTarget(c.arg, centre))
+            msg = "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
+        else if (replays_->watching())
+            replays_->takeLiveInput(c);
+        else
+            systems_->feedInput(c, msg);
+        if (!msg.empty()) {
+            engine::log::error(msg);
+            std::cerr << "velkmoto: " << msg << "\n";
+            status_ = 1;
+            return false;
         }
+        record(c, now);
+        return true;
+    }
+    switch (c.kind) {
+        case ScriptCommand::Seek:
+            replays_->seek(c.seconds);
+            break;
         case ScriptCommand::Ad:
             systems_->answerAdvert(c.arg);
             break;
@@ -305,19 +270,29 @@ bool Runner::apply(const ScriptCommand& c, double now) {
         case ScriptCommand::Quit:
             record(c, now);
             return false;
+        default:
+            break;
     }
     record(c, now);
     return true;
 }
 
 void Runner::record(ScriptCommand c, double now) {
+    replays_->recordInput(c);
     if (!recording_ || c.kind == ScriptCommand::Quit) return;
     c.time = now;
     recording_->commands.push_back(c);
 }
 
 void Runner::feedWindowEvents(double now, bool& quit) {
-    systems_->pumpWindow(quit, [&](ScriptCommand c) { record(c, now); });
+    const bool watching = replays_->watching();
+    systems_->pumpWindow(
+        quit,
+        [&](ScriptCommand c) {
+            if (watching) replays_->takeLiveInput(c);
+            record(c, now);
+        },
+        !watching);
 }
 
 bool Runner::writeDump() {

@@ -22,6 +22,7 @@ class World;
 namespace velk {
 
 class Systems;
+class ReplayDirector;
 
 class Runner {
   public:
@@ -57,6 +58,7 @@ class Runner {
     unsigned long long seed_ = 0;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<Systems> systems_;
+    std::unique_ptr<ReplayDirector> replays_;
     std::unique_ptr<StateDump> dump_;
     OutputFile dumpOut_;
     OutputFile recordOut_;

@@ -289,7 +289,84 @@ std::vector<std::pair<std::string, std::string>> Systems::takeFailedScreenshots(
     return failed;
 }
 
-void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record) {
+bool Systems::isInput(ScriptCommand::Kind kind) {
+    switch (kind) {
+        case ScriptCommand::KeyDown:
+        case ScriptCommand::KeyUp:
+        case ScriptCommand::Tap:
+        case ScriptCommand::PointerDown:
+        case ScriptCommand::PointerMove:
+        case ScriptCommand::PointerUp:
+        case ScriptCommand::TouchDown:
+        case ScriptCommand::TouchMove:
+        case ScriptCommand::TouchUp:
+        case ScriptCommand::PadButtonDown:
+        case ScriptCommand::PadButtonUp:
+        case ScriptCommand::PadAxis:
+        case ScriptCommand::Click:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Systems::feedInput(const ScriptCommand& c, std::string& error) {
+    engine::Input* input = engine_.world().service<engine::Input>();
+    switch (c.kind) {
+        case ScriptCommand::KeyDown:
+            if (!input->pressKey(c.arg))
+                engine::log::warning("script:" + std::to_string(c.line) + ": unknown key '" + c.arg + "'");
+            break;
+        case ScriptCommand::KeyUp:
+            input->releaseKey(c.arg);
+            break;
+        case ScriptCommand::Tap:
+            input->pointerDownAt(c.x, c.y);
+            input->pointerUpAt(c.x, c.y);
+            break;
+        case ScriptCommand::PointerDown:
+            input->pointerDownAt(c.x, c.y);
+            break;
+        case ScriptCommand::PointerMove:
+            input->pointerMoveTo(c.x, c.y);
+            break;
+        case ScriptCommand::PointerUp:
+            input->pointerUpAt(c.x, c.y);
+            break;
+        case ScriptCommand::TouchDown:
+            input->touchDown(c.finger, c.x, c.y);
+            break;
+        case ScriptCommand::TouchMove:
+            input->touchMove(c.finger, c.x, c.y);
+            break;
+        case ScriptCommand::TouchUp:
+            input->touchUp(c.finger, c.x, c.y);
+            break;
+        case ScriptCommand::PadButtonDown:
+        case ScriptCommand::PadButtonUp:
+            if (auto b = engine::padButtonFromName(c.arg))
+                input->padButton(engine::Input::kScriptPad, *b, c.kind == ScriptCommand::PadButtonDown);
+            break;
+        case ScriptCommand::PadAxis:
+            if (auto a = engine::padAxisFromName(c.arg)) input->padAxis(engine::Input::kScriptPad, *a, c.x);
+            break;
+        case ScriptCommand::Click: {
+            engine::Vec2 centre;
+            if (!findClickTarget(c.arg, centre)) {
+                error = "script:" + std::to_string(c.line) + ": no active UI rectangle named '" + c.arg + "'";
+                return false;
+            }
+            input->pointerDownAt(centre.x, centre.y);
+            input->pointerUpAt(centre.x, centre.y);
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record, bool toInput) {
     if (!p_->window) return;
     engine::Input& input = *engine_.world().service<engine::Input>();
     p_->window->pumpEvents([&](const SDL_Event& e) {
@@ -306,7 +383,7 @@ void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& r
             p_->window->toggleFullscreen();
         p_->input->gamepads().handle(e);
         int h = engine::Screen::height();
-        input.feedSdlEvent(e, engine::Screen::width(), h);
+        if (toInput) input.feedSdlEvent(e, engine::Screen::width(), h);
         if (!record) return;
         ScriptCommand c{};
         if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {

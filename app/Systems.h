@@ -86,8 +86,13 @@ class Systems {
     bool screenshotNow(const std::string& path, std::string& error);
     // Requested screenshots that failed since the last call, as {path, "screenshot 'PATH': reason"}.
     std::vector<std::pair<std::string, std::string>> takeFailedScreenshots();
-    // Feeds window events to the input; `record` gets the input as script commands.
-    void pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record);
+    // Feeds window events to the input; `record` gets the input as script commands. With `toInput` false
+    // the events only reach `record` (a replay being watched takes the player's input for its controls).
+    void pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& record, bool toInput = true);
+    // Gives a script's input command (keys, pointer, touch, click) to the input; false with the reason for
+    // a click on a name that has no active UI rectangle. Other commands are no input and do nothing.
+    bool feedInput(const ScriptCommand& c, std::string& error);
+    static bool isInput(ScriptCommand::Kind kind);
 
   private:
     struct Parts;

@@ -16,6 +16,7 @@
 #include "game/menus/Menus.h"
 #include "game/pickups/CoinPickup.h"
 #include "game/progression/TotalCurrency.h"
+#include "game/replays/ReplayDump.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RideDump.h"
 
@@ -51,6 +52,7 @@ void resetStatics() {
 
 void fillDump(engine::DumpJson& dump, engine::World& world) {
     fillRideDump(dump, world);
+    fillReplayDump(dump, world);
     fillMenuDump(dump, world);
     CoinPickup::fillDump(dump, world);
     GhostRace::fillDump(dump, world);

@@ -80,8 +80,10 @@
     X(RagDollEnabler)             \
     X(ReflectionSetiings)         \
     X(ReflectionTargetToParse)    \
+    X(ReplayList)                 \
     X(RestartLevel)               \
     X(RideUpgrades)               \
+    X(SaveReplayButton)           \
     X(SetRandomTextureToMaterial) \
     X(ShowAdsButton)              \
     X(ShowRewardedAds)            \

@@ -73,11 +73,17 @@ void Engine::frame(double realDt) {
     // 8. After-frame hooks.
     forEachRunning(w, [](Behaviour& b) { b.onLateUpdate(); });
     // 9. Render (camera notifications, world, UI), then the GUI pass.
-    for (auto* s : systems_) s->render(w);
-    forEachRunning(w, [](Behaviour& b) { b.onGui(); });
+    if (drawing_) {
+        for (auto* s : systems_) s->render(w);
+        forEachRunning(w, [](Behaviour& b) { b.onGui(); });
+    }
     // 10. End of frame: the destruction queue.
     w.flushDestroyed();
     for (auto* s : systems_) s->endFrame(w);
+}
+
+void Engine::redraw() {
+    for (auto* s : systems_) s->render(*world_);
 }
 
 void Engine::run(int frames, double realDt) {

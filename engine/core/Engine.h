@@ -20,6 +20,12 @@ class Engine {
     void frame(double realDt);
     // Runs n frames of equal length.
     void run(int frames, double realDt);
+    // Off: frames skip the render phase, so a replay can re-simulate to a moment at the speed of a headless
+    // run and show only where it lands.
+    void setDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+    // Draws the world as it stands without advancing anything (a paused replay still shows its frame).
+    void redraw();
 
     // Restarts the scene clock (a scene was loaded).
     void resetSceneClock() { world_->time().timeSinceLevelLoad = 0; }
@@ -28,6 +34,7 @@ class Engine {
     void runStarts();
     std::unique_ptr<World> world_;
     std::vector<FrameSystem*> systems_;
+    bool drawing_ = true;
 };
 
 }  // namespace engine

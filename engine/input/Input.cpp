@@ -148,6 +148,12 @@ void Input::pointerUpAt(float x, float y) {
     queue_.push_back({Event::PointerUp, Key::None, {x, y}, kMousePointer});
 }
 
+void Input::reset() {
+    const int width = screenWidth_;
+    *this = Input();
+    screenWidth_ = width;
+}
+
 void Input::releaseAll() {
     // Releases are queued against the state as it will be once the queue is applied.
     std::bitset<kKeyCount> willHold = held_;

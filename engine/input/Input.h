@@ -49,6 +49,8 @@ class Input {
     void touchUp(int finger, float x, float y);
     // Releases every held key and the pointer (the window lost focus).
     void releaseAll();
+    // Forgets every key, pointer, axis and queued event at once, as a fresh Input (a replay starting over).
+    void reset();
 
     // Game controllers, by SDL's instance id, and the script's own pad. A pad's B is also the back key:
     // its press and release press and release Escape.

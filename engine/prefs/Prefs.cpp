@@ -397,4 +397,10 @@ void setPrefs(std::unique_ptr<Prefs> store) {
     current() = std::move(store);
 }
 
+std::unique_ptr<Prefs> exchangePrefs(std::unique_ptr<Prefs> store) {
+    std::unique_ptr<Prefs> old = std::move(current());
+    current() = store ? std::move(store) : Prefs::inMemory();
+    return old;
+}
+
 }  // namespace engine

@@ -99,5 +99,8 @@ class Prefs {
 // setPrefs; a null argument goes back to a fresh store in memory.
 Prefs& prefs();
 void setPrefs(std::unique_ptr<Prefs> store);
+// Installs `store` and hands back the one it replaces, open and unchanged (a replay plays on a store of its
+// own and gives the player's back when it ends).
+std::unique_ptr<Prefs> exchangePrefs(std::unique_ptr<Prefs> store);
 
 }  // namespace engine

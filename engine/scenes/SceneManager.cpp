@@ -190,6 +190,7 @@ bool SceneManager::activate(SceneDesc& desc, const std::string& name, int index,
     engine_.resetSceneClock();
     world_.sceneName = name;
     world_.sceneBuildIndex = index;
+    ++activations_;
     lastError_.clear();
     builder.build(world_);
     if (load) {

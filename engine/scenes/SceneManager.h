@@ -54,6 +54,9 @@ class SceneManager : public FrameSystem {
     // Loads now, outside the frame loop (start-up, tools, tests); never from inside a hook.
     bool loadSceneNow(const std::string& name);
 
+    // How many scenes have become active so far: a reload of the same scene counts too.
+    long long activations() const { return activations_; }
+
     // Loads still waiting to take effect.
     bool isLoading() const { return !pending_.empty(); }
     // The message of the most recent failed load, or of a bad build.json; cleared by a successful load.
@@ -83,6 +86,7 @@ class SceneManager : public FrameSystem {
     AssetLoadContext assets_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::string lastError_;
+    long long activations_ = 0;
     std::int64_t lastSwitchFrame_ = -1;
 };
 

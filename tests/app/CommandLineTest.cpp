@@ -64,6 +64,8 @@ TEST(PlatformCommandLine, TheDeveloperKeysNeedTheirFlagAndTheUsageSaysSo) {
 TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     const char* text =
         "# a comment\n"
+        "# replay rider Rider Bike 2\n"
+        "at 0 dump # replay not a note: it follows a command\n"
         "seed 42\n"
         "scene ForestLevel1\n"
         "pref PlayerIndex 2\n"
@@ -84,11 +86,13 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
         "at 3.5 pad axis righttrigger 0.75\n"
         "at 3.6 pad axis triggerleft -1\n"
         "at 3.7 pad button a up\n"
+        "at 3.8 seek 10.25\n"
         "at 4 quit\n";
     AutomationScript s;
     std::string err;
     ASSERT_TRUE(AutomationScript::parse(text, s, err)) << err;
-    ASSERT_EQ(s.commands.size(), 17u);
+    ASSERT_EQ(s.commands.size(), 19u);
+    s.commands.erase(s.commands.begin());  // the dump that carries a comment
     EXPECT_EQ(*s.seed, 42u);
     EXPECT_EQ(s.commands[0].kind, ScriptCommand::KeyDown);
     EXPECT_EQ(s.commands[0].arg, "RightArrow");
@@ -106,8 +110,14 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_FLOAT_EQ(s.commands[13].x, 0.75f);
     EXPECT_FLOAT_EQ(s.commands[14].x, -1);
     EXPECT_EQ(s.commands[15].kind, ScriptCommand::PadButtonUp);
-    EXPECT_EQ(s.commands[16].kind, ScriptCommand::Quit);
-    EXPECT_EQ(s.commands[16].line, 22);
+    EXPECT_EQ(s.commands[16].kind, ScriptCommand::Seek);
+    EXPECT_DOUBLE_EQ(s.commands[16].seconds, 10.25);
+    EXPECT_EQ(s.commands[17].kind, ScriptCommand::Quit);
+    EXPECT_EQ(s.commands[17].line, 25);
+    // Only a line that is nothing but a comment carries a note.
+    ASSERT_EQ(s.notes.size(), 1u);
+    EXPECT_EQ(*s.note("rider"), "Rider Bike 2");
+    EXPECT_EQ(s.note("level"), nullptr);
     EXPECT_EQ(s.scene, "ForestLevel1");
     ASSERT_EQ(s.prefs.size(), 2u);
     EXPECT_TRUE(s.prefs[0].isInt);
@@ -147,6 +157,8 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"at 1 pad axis leftx 1.5\n", "script:1: a pad axis value is -1 to 1"},
         {"at 1 pad axis dpup 1\n", "script:1: unknown pad axis 'dpup'"},
         {"at 1 pad stick leftx 1\n", "script:1: expected 'pad button NAME down|up' or 'pad axis NAME VALUE'"},
+        {"at 1 seek -2\n", "script:1: expected 'seek SECONDS'"},
+        {"at 1 seek\n", "script:1: expected 'seek SECONDS'"},
     };
     for (auto& c : cases) {
         AutomationScript s;

@@ -150,7 +150,18 @@ def level_complete():
          "Retrytext": ref("RetriesValue", "UiText"), "buttonGroup": ref("CardButtons"),
          "newSticker": ref("NewBest")}]
     card["children"].append(sticker)  # over the card's corner, outside its face
+    save_replay(card)
     return level_canvas("LevelComplete", 6, [backdrop("CompleteShade"), card], active=False)
+
+
+def save_replay(card):
+    """The card's "Save replay": under the card's left half, so the right half stays free for another offer."""
+    b = button("SaveReplay", "Save replay", [-140, -44], [260, 56], "secondary", anchor=(0.5, 0), font=22)
+    b["id"] = "SaveReplay"
+    b["children"][-1]["id"] = "SaveReplayLabel"
+    card["children"].append(b)
+    card["components"].append({"type": "SaveReplayButton", "button": ref("SaveReplay"),
+                               "label": ref("SaveReplayLabel", "UiText")})
 
 
 def game_over():

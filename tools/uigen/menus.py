@@ -390,6 +390,36 @@ def add_controls(panels):
     next(c for c in main["components"] if c["type"] == "MainMenu")["ControlsPanel"] = ref("ControlsPanel")
 
 
+# ---- the player's saved replays (the list itself is game/replays/ReplayList) ----
+
+REPLAY_ROWS = 6
+
+
+def replays_menu(panels):
+    """The main menu's "Replays" button and the list of saved replays it opens: a page of rows (level, rider,
+    time, date; pressing one plays it), page turns and Back."""
+    def switch(name, caption, pos, size, style, show, hide, **kw):
+        return W.button(name, caption, pos, size, style, button_type="TargetActiveDeactiveParent",
+                        ObjectToActivate=ref(show), ObjectToDeActivate=ref(hide), **kw)
+    main = next(p for p in panels if p["name"] == "MainMenuPanel")
+    # Above the controls page's button, in the same column.
+    main["children"].append(switch("OpenReplayList", "Replays", (-120, 140), (200, 60), BLUE, "ReplayListPanel",
+                                   "MainMenuPanel", anchor=(1, 0), font=24))
+    rows = [button("ReplayRow%d" % i, "", (0, 175 - 70 * i), (960, 60), BLUE, font=24) for i in range(REPLAY_ROWS)]
+    kids = [obj("ReplayListBackdrop", components=[rect(stretch=True, size=(0, 0)), image(SKY)]),
+            label("ReplayListHeader", "Saved replays", 48, (0, 265), (600, 60), bold=True),
+            label("ReplayListEmpty", "No saved replays yet: finish a level and press Save replay", 28, (0, 60),
+                  (1000, 50)),
+            ] + rows + [
+            button("ReplayListPrev", "<", (-120, -255), (80, 60), BLUE, font=32),
+            label("ReplayListPage", "1 / 1", 26, (0, -255), (140, 50)),
+            button("ReplayListNext", ">", (120, -255), (80, 60), BLUE, font=32),
+            switch("ReplayListBack", "Back", (-520, -300), (180, 56), GREY, "MainMenuPanel", "ReplayListPanel",
+                   font=24)]
+    panels.append(obj("ReplayListPanel", id="ReplayListPanel", active=False, components=[
+        rect(stretch=True, size=(0, 0)), {"type": "ReplayList", "RowCount": REPLAY_ROWS}], children=kids))
+
+
 # ---- riders standing in the menu ----
 
 STRIP = {"RigidBody", "bikeController", "RagDollDataCopier", "BoxCollider", "WheelCollider", "CapsuleCollider",
@@ -426,6 +456,7 @@ def menu_scene():
     panels = [main_menu(name), rider_panel(), world_list()] + level_lists() + [
         control_panel(), store_panel(), free_coins_panel(), credits_panel(name)] + dialogs() + [loading_panel()]
     add_controls(panels)
+    replays_menu(panels)
     canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
                                         "matchWidthOrHeight": 0.5}],
                  children=panels + [wallet()])

@@ -1,0 +1,442 @@
+#include "app/ReplayDirector.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "app/Systems.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scenes/SceneManager.h"
+#include "engine/scenes/Template.h"
+#include "game/Game.h"
+#include "game/controls/INGameUI.h"
+#include "game/replays/ReplayControls.h"
+#include "game/replays/ReplayStore.h"
+#include "game/ride/GameController.h"
+
+namespace velk {
+
+namespace {
+
+std::string number(double v) {
+    std::ostringstream s;
+    s << std::setprecision(10) << v;
+    return s.str();
+}
+
+// A note's value as one line of words.
+std::string oneLine(std::string s) {
+    for (char& c : s)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return s.empty() ? "-" : s;
+}
+
+}  // namespace
+
+std::vector<AutomationScript::Pref> savedValuesForScript() {
+    std::vector<AutomationScript::Pref> out;
+    for (const auto& e : engine::prefs().entries()) {
+        const bool oneWord = !e.text.empty() && e.text.find_first_of(" \t\r\n#") == std::string::npos;
+        if (!e.isInt && !oneWord) {
+            engine::log::warning("recording: the saved text '" + e.key + "' cannot go in a script; left out");
+            continue;
+        }
+        out.push_back({e.key, e.isInt, e.intValue, e.isInt ? std::string() : e.text});
+    }
+    return out;
+}
+
+struct ReplayDirector::Playback {
+    std::string path;
+    AutomationScript script;
+    std::string level, rider;
+    double startAccumulator = 0;
+    float startTimeScale = 1;
+    long long lastFrame = 0;
+    long long frame = 0;
+    size_t next = 0;
+    long long stepAtStart = 0;
+    game::ReplaySpeed speed = game::ReplaySpeed::Normal;
+    bool paused = false;
+    bool halfFrameDue = false;  // half speed runs a replay frame every other shown frame
+};
+
+ReplayDirector::ReplayDirector(engine::Engine& engine, Systems& systems, std::filesystem::path saveDir,
+                               int fps)
+    : engine_(engine), systems_(systems), saveDir_(std::move(saveDir)), fps_(std::max(1, fps)) {
+    engine_.world().setService<game::ReplayHost>(this);
+    // The first scene loads before any frame: the ride starts from the state as it is now.
+    snapshotBeforeLoad();
+}
+
+ReplayDirector::~ReplayDirector() {
+    if (playerPrefs_) engine::setPrefs(std::move(playerPrefs_));
+    if (engine_.world().service<game::ReplayHost>() == this)
+        engine_.world().setService<game::ReplayHost>(nullptr);
+}
+
+void ReplayDirector::snapshotBeforeLoad() {
+    engine::World& w = engine_.world();
+    randomBefore_ = engine::random().state();
+    prefsBefore_ = savedValuesForScript();
+    accumulatorBefore_ = w.time().fixedAccumulator;
+    timeScaleBefore_ = w.time().timeScale;
+}
+
+// ---- recording ----
+
+void ReplayDirector::sampleInput(engine::World&) {
+    if (!watching() && systems_.scenes().isLoading()) snapshotBeforeLoad();
+}
+
+void ReplayDirector::switchScene(engine::World& w) {
+    const long long seen = systems_.scenes().activations();
+    if (seen == activations_) return;
+    activations_ = seen;
+    recording_ = !watching() && w.findObjectOfType<game::GameController>() != nullptr;
+    finishedAt_.reset();
+    if (!recording_) return;
+    ride_ = {};
+    ride_.seed = randomBefore_;
+    ride_.fps = fps_;
+    ride_.scene = w.sceneName;
+    ride_.prefs = prefsBefore_;
+    ride_.notes = {{"start", number(accumulatorBefore_) + " " + number(timeScaleBefore_)}};
+    levelStartReal_ = lastReal_;
+    // Keys held through the load count from the ride's first frame.
+    if (auto* input = w.service<engine::Input>())
+        for (size_t k = 1; k < engine::kKeyCount; ++k)
+            if (input->getKey(static_cast<engine::Key>(k))) {
+                ScriptCommand c{};
+                c.kind = ScriptCommand::KeyDown;
+                c.arg = engine::keyName(static_cast<engine::Key>(k));
+                ride_.commands.push_back(c);
+            }
+}
+
+void ReplayDirector::endFrame(engine::World& w) {
+    lastReal_ = w.time().realTime;
+}
+
+void ReplayDirector::recordInput(const ScriptCommand& c) {
+    if (!recording_ || watching() || finishedAt_ || !Systems::isInput(c.kind)) return;
+    ScriptCommand r = c;
+    // Whole frames of the replay's rate, so it applies the command before the same frame of the ride.
+    r.time = std::llround((lastReal_ - levelStartReal_) * fps_) / static_cast<double>(fps_);
+    r.line = 0;
+    ride_.commands.push_back(r);
+}
+
+void ReplayDirector::levelFinished() {
+    if (!recording_ || finishedAt_) return;
+    finishedAt_ = std::llround((lastReal_ - levelStartReal_) * fps_) / static_cast<double>(fps_);
+    engine::Object* player = engine_.world().findWithTag("Player");
+    rider_ = player ? player->name() : "";
+}
+
+bool ReplayDirector::saveReplay(std::string& savedAs, std::string& error) {
+    if (!recording_ || !finishedAt_) {
+        error = "no finished ride to save";
+        return false;
+    }
+    AutomationScript out = ride_;
+    const std::time_t now = std::time(nullptr);
+    out.notes.insert(out.notes.begin(), {{"level", oneLine(*ride_.scene)},
+                                         {"rider", oneLine(rider_)},
+                                         {"time", number(game::INGameUI::currentRaceTime)},
+                                         {"date", game::ReplayStore::dateText(now)}});
+    ScriptCommand quit{};
+    quit.kind = ScriptCommand::Quit;
+    quit.time = *finishedAt_ + kTailAfterFinish;
+    out.commands.push_back(quit);
+    std::filesystem::path written = game::ReplayStore::writeNew(
+        game::ReplayStore::folder(saveDir_), game::ReplayStore::fileName(*ride_.scene, rider_, now),
+        out.write(), error);
+    if (written.empty()) return false;
+    savedAs = written.string();
+    return true;
+}
+
+std::vector<game::ReplayInfo> ReplayDirector::listReplays() {
+    std::vector<game::ReplayInfo> out;
+    for (const auto& file : game::ReplayStore::files(game::ReplayStore::folder(saveDir_))) {
+        game::ReplayInfo info;
+        info.path = file.string();
+        info.fileName = file.filename().string();
+        AutomationScript s;
+        std::string error;
+        if (!AutomationScript::load(info.path, s, error) || !s.scene) {
+            info.damaged = true;
+            info.problem = error.empty() ? "it names no scene" : error;
+            engine::log::warning("replays: '" + info.path + "' is damaged and cannot be played (" +
+                                 info.problem + ")");
+            out.push_back(std::move(info));
+            continue;
+        }
+        info.level = s.note("level") ? *s.note("level") : *s.scene;
+        if (const std::string* r = s.note("rider")) info.rider = *r;
+        if (const std::string* d = s.note("date")) info.date = *d;
+        if (const std::string* t = s.note("time")) {
+            char* end = nullptr;
+            double v = std::strtod(t->c_str(), &end);
+            if (end && *end == '\0' && std::isfinite(v)) info.time = v;
+        }
+        out.push_back(std::move(info));
+    }
+    return out;
+}
+
+// ---- playback ----
+
+void ReplayDirector::play(const std::string& path) {
+    playRequest_ = path;
+}
+
+game::PlaybackState ReplayDirector::playback() const {
+    game::PlaybackState s;
+    if (!playback_) return s;
+    const Playback& p = *playback_;
+    s.watching = true;
+    s.paused = p.paused;
+    s.speed = p.speed;
+    s.frame = p.frame;
+    s.time = p.frame / static_cast<double>(*p.script.fps);
+    s.duration = p.lastFrame / static_cast<double>(*p.script.fps);
+    s.step = stepIndex();
+    s.level = p.level;
+    s.rider = p.rider;
+    return s;
+}
+
+long long ReplayDirector::stepIndex() const {
+    return playback_ ? engine_.world().time().fixedStepCount - playback_->stepAtStart : 0;
+}
+
+void ReplayDirector::startPlayback(const std::string& path) {
+    auto p = std::make_unique<Playback>();
+    std::string error;
+    if (!AutomationScript::load(path, p->script, error) || !p->script.scene) {
+        engine::log::error("replays: cannot play '" + path +
+                           "': " + (error.empty() ? "it names no scene" : error));
+        return;
+    }
+    p->path = path;
+    if (!p->script.fps) p->script.fps = 60;
+    p->level = p->script.note("level") ? *p->script.note("level") : *p->script.scene;
+    if (const std::string* r = p->script.note("rider")) p->rider = *r;
+    if (const std::string* start = p->script.note("start")) {
+        std::istringstream in(*start);
+        in >> p->startAccumulator >> p->startTimeScale;
+        if (!in || !std::isfinite(p->startAccumulator) || !std::isfinite(p->startTimeScale)) {
+            p->startAccumulator = 0;
+            p->startTimeScale = 1;
+        }
+    }
+    double end = 0;
+    for (const auto& c : p->script.commands) end = std::max(end, c.time);
+    p->lastFrame = std::llround(end * *p->script.fps);
+    const bool first = !playback_;
+    playback_ = std::move(p);
+    // The player's store waits aside, untouched, while the replay plays on stores of its own.
+    if (first) playerPrefs_ = engine::exchangePrefs(engine::Prefs::inMemory());
+    recording_ = false;
+    if (!restart()) return;
+    engine::log::info("replays: playing '" + path + "'");
+}
+
+void ReplayDirector::stopPlayback() {
+    if (!playback_) return;
+    engine::World& w = engine_.world();
+    w.clearScene();
+    game::resetStatics();
+    playback_.reset();
+    engine::setPrefs(playerPrefs_ ? std::move(playerPrefs_) : engine::Prefs::inMemory());
+    if (auto* input = w.service<engine::Input>()) input->reset();
+    w.time().timeScale = 1;
+    engine_.setDrawing(true);
+    auto& scenes = systems_.scenes();
+    const std::string menu = scenes.buildIndexOf("MainMenu") >= 0 ? "MainMenu" : scenes.buildScenes().front();
+    if (!scenes.loadSceneNow(menu)) engine::log::error("replays: cannot go back to '" + menu + "'");
+}
+
+bool ReplayDirector::restart() {
+    Playback& p = *playback_;
+    engine::World& w = engine_.world();
+    // Every pass starts from the same state, so a moment re-simulated is the moment first seen.
+    w.clearScene();
+    game::resetStatics();
+    engine::setPrefs(engine::Prefs::inMemory());
+    for (const auto& pref : p.script.prefs) {
+        if (pref.isInt)
+            engine::prefs().setInt(pref.key, pref.intValue);
+        else
+            engine::prefs().setString(pref.key, pref.text);
+    }
+    engine::random().setState(p.script.seed.value_or(0));
+    if (auto* input = w.service<engine::Input>()) input->reset();
+    w.time().fixedAccumulator = p.startAccumulator;
+    w.time().timeScale = p.startTimeScale;
+    auto& scenes = systems_.scenes();
+    if (!scenes.loadSceneNow(*p.script.scene)) {
+        engine::log::error("replays: cannot play '" + p.path + "': " + scenes.lastError());
+        stopPlayback();
+        return false;
+    }
+    if (auto tmpl = scenes.loadTemplate(game::ReplayControls::kTemplate); tmpl && tmpl->root())
+        w.instantiate(*tmpl->root());
+    p.frame = 0;
+    p.next = 0;
+    p.stepAtStart = w.time().fixedStepCount;
+    p.halfFrameDue = false;
+    return true;
+}
+
+void ReplayDirector::simFrame() {
+    Playback& p = *playback_;
+    const double step = 1.0 / *p.script.fps;
+    const double now = p.frame * step;
+    auto& cmds = p.script.commands;
+    for (; p.next < cmds.size() && cmds[p.next].time <= now + 1e-9; ++p.next) {
+        std::string error;
+        if (Systems::isInput(cmds[p.next].kind) && !systems_.feedInput(cmds[p.next], error))
+            engine::log::warning("replays: " + error);
+    }
+    engine_.frame(step);
+    ++p.frame;
+}
+
+void ReplayDirector::runTo(long long frame, std::optional<long long> step) {
+    if (!playback_) return;
+    const bool drawing = engine_.drawing();
+    engine_.setDrawing(false);
+    while (playback_ && playback_->frame < std::min(frame, playback_->lastFrame) &&
+           (!step || stepIndex() < *step))
+        simFrame();
+    engine_.setDrawing(drawing);
+}
+
+void ReplayDirector::frame(double realDt) {
+    if (playRequest_) {
+        std::string path = std::move(*playRequest_);
+        playRequest_.reset();
+        startPlayback(path);
+    }
+    if (!playback_) {
+        engine_.frame(realDt);
+        return;
+    }
+    Playback& p = *playback_;
+    int frames = 0;
+    if (!p.paused) {
+        switch (p.speed) {
+            case game::ReplaySpeed::Half:
+                p.halfFrameDue = !p.halfFrameDue;
+                frames = p.halfFrameDue ? 1 : 0;
+                break;
+            case game::ReplaySpeed::Normal:
+                frames = 1;
+                break;
+            case game::ReplaySpeed::Double:
+                frames = 2;
+                break;
+        }
+    }
+    frames = static_cast<int>(std::min<long long>(frames, p.lastFrame - p.frame));
+    if (frames > 1) runTo(p.frame + frames - 1);
+    game::ReplayControls::show(engine_.world(), playback());
+    if (frames > 0)
+        simFrame();
+    else
+        engine_.redraw();
+    // The replay stops on its last frame, and stays there to be stepped or rewound.
+    if (playback_ && playback_->frame >= playback_->lastFrame) playback_->paused = true;
+}
+
+void ReplayDirector::control(game::ReplayAction action) {
+    if (!playback_) return;
+    Playback& p = *playback_;
+    using A = game::ReplayAction;
+    switch (action) {
+        case A::TogglePause:
+            p.paused = !p.paused;
+            break;
+        case A::StepForward:
+            p.paused = true;
+            runTo(p.lastFrame, stepIndex() + 1);
+            break;
+        case A::StepBack: {
+            p.paused = true;
+            const long long target = std::max<long long>(0, stepIndex() - 1);
+            if (restart()) runTo(playback_->lastFrame, target);
+            break;
+        }
+        case A::Slower:
+            p.speed =
+                p.speed == game::ReplaySpeed::Double ? game::ReplaySpeed::Normal : game::ReplaySpeed::Half;
+            break;
+        case A::Faster:
+            p.speed =
+                p.speed == game::ReplaySpeed::Half ? game::ReplaySpeed::Normal : game::ReplaySpeed::Double;
+            break;
+        case A::Restart:
+            p.paused = false;
+            restart();
+            break;
+        case A::Exit:
+            stopPlayback();
+            break;
+    }
+}
+
+void ReplayDirector::seek(double seconds) {
+    if (!playback_) {
+        engine::log::warning("replays: seek, but no replay is being watched");
+        return;
+    }
+    const long long target =
+        std::clamp<long long>(std::llround(seconds * *playback_->script.fps), 0, playback_->lastFrame);
+    if (target < playback_->frame && !restart()) return;
+    runTo(target);
+}
+
+void ReplayDirector::takeLiveInput(const ScriptCommand& c) {
+    if (!playback_) return;
+    using A = game::ReplayAction;
+    if (c.kind == ScriptCommand::KeyDown) {
+        static const std::pair<const char*, A> keys[] = {
+            {"Space", A::TogglePause}, {"RightArrow", A::StepForward}, {"LeftArrow", A::StepBack},
+            {"DownArrow", A::Slower},  {"UpArrow", A::Faster},         {"R", A::Restart},
+            {"Escape", A::Exit},
+        };
+        for (auto [name, action] : keys)
+            if (c.arg == name) return control(action);
+        if (c.arg.size() == 1 && c.arg[0] >= '0' && c.arg[0] <= '9')
+            seek((c.arg[0] - '0') / 10.0 * playback().duration);
+        return;
+    }
+    engine::Vec2 at{c.x, c.y};
+    if (c.kind == ScriptCommand::Click) {
+        if (!systems_.findClickTarget(c.arg, at)) {
+            engine::log::warning("replays: no control named '" + c.arg + "' on the playback bar");
+            return;
+        }
+    } else if (c.kind != ScriptCommand::Tap && c.kind != ScriptCommand::PointerDown &&
+               c.kind != ScriptCommand::TouchDown) {
+        return;
+    }
+    game::ReplayControls::Hit hit = game::ReplayControls::hitAt(engine_.world(), at);
+    if (hit.action)
+        control(*hit.action);
+    else if (hit.seekFraction)
+        seek(*hit.seekFraction * playback().duration);
+}
+
+}  // namespace velk

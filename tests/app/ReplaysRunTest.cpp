@@ -1,0 +1,166 @@
+// The player's own replays, headless: saved from the score card, listed in the menu, played back with the
+// playback controls, and damaged files listed without harm.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "app/AutomationScript.h"
+#include "tests/app/VelkmotoRun.h"
+
+namespace fs = std::filesystem;
+using velk_test::RunResult;
+
+namespace {
+
+class Replays : public velk_test::VelkmotoRun {
+  protected:
+    void SetUp() override { makeFolder("velk-replays-" + std::to_string(::getpid()) + "-"); }
+
+    // A script line applied before the headless frame `frame` of a 60 fps run.
+    static std::string at(int frame, const std::string& command) {
+        std::ostringstream s;
+        s.precision(10);
+        s << "at " << (frame - 0.5) / 60.0 << " " << command << "\n";
+        return s.str();
+    }
+    fs::path replayFolder() const { return dir / "save" / "replays"; }
+};
+
+nlohmann::json pose(const nlohmann::json& dump) {
+    const auto& p = dump["player"];
+    return {p["position"], p["euler"], p["velocity"]};
+}
+
+}  // namespace
+
+TEST_F(Replays, ASavedReplayPlaysBackStepsAndRewindsToThePoseFirstSeen) {
+    // The second rider's shipped ride, from a store holding that rider and some coins; the card's
+    // "Save replay" pressed after the finish.
+    auto ride = write("ride.txt",
+                      "seed 24301\nfps 60\nscene AirportLevel1\npref PlayerIndex 1\npref TotalCurrency 500\n"
+                      "at 0.1 tap 640 360\nat 0.3 tap 640 360\nat 0.5 key down UpArrow\n"
+                      "at 34 dump\nat 34.1 click SaveReplay\nat 34.2 dump\nat 34.3 quit\n");
+    RunResult saved = velkmoto("--headless --dump - --replay '" + ride.string() + "'");
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    auto sd = saved.dumps();
+    ASSERT_GE(sd.size(), 2u);
+    EXPECT_EQ(sd[1]["ui"]["texts"]["SaveReplayLabel"], "Saved");
+    auto files = std::vector<fs::path>(fs::directory_iterator(replayFolder()), fs::directory_iterator());
+    ASSERT_EQ(files.size(), 1u);
+    velk::AutomationScript file;
+    std::string error;
+    ASSERT_TRUE(velk::AutomationScript::load(files[0].string(), file, error)) << error;
+    EXPECT_EQ(file.scene, "AirportLevel1");
+    EXPECT_EQ(*file.note("rider"), "RiderBike2");
+    EXPECT_EQ(*file.note("level"), "AirportLevel1");
+    EXPECT_NEAR(std::stod(*file.note("time")),
+                std::stod(sd[0]["ui"]["texts"]["TimeValue"].get<std::string>()), 0.005);
+    EXPECT_EQ(file.seed, 24301u);
+    bool rider = false, coins = false;
+    for (const auto& p : file.prefs) {
+        rider |= p.key == "PlayerIndex" && p.intValue == 1;
+        coins |= p.key == "TotalCurrency" && p.intValue == 500;
+    }
+    EXPECT_TRUE(rider && coins) << "the saved values the ride started from";
+    // The press on the card is not part of the ride.
+    for (const auto& c : file.commands) EXPECT_NE(c.kind, velk::ScriptCommand::PointerDown);
+
+    // Listed, chosen, sped up past 10 s, paused, stepped back, rewound to 10 s, slowed, restarted, left.
+    std::string s = at(60, "click OpenReplayList") + at(62, "dump") + at(90, "click ReplayRow0") +
+                    at(93, "dump") + at(100, "click ReplayFast");
+    for (int f = 360; f <= 420; ++f) s += at(f, "dump");
+    s += at(430, "key down Space") + at(431, "dump") + at(432, "key down LeftArrow") + at(433, "dump") +
+         at(434, "seek 10") + at(434, "dump") + at(439, "key down DownArrow") +
+         at(440, "click ReplayRestart") + at(440, "dump") + at(441, "dump") + at(450, "click ReplayExit") +
+         at(452, "dump") + at(453, "quit");
+    auto watch = write("watch.txt", s);
+    RunResult r = velkmoto("--headless --scene MainMenu --dump - --script '" + watch.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 2u + 61 + 6 + 1);
+    const std::string row = d[0]["ui"]["texts"]["ReplayRow0Label"];
+    EXPECT_NE(row.find("AirportLevel1"), std::string::npos) << row;
+    EXPECT_NE(row.find("RiderBike2"), std::string::npos) << row;
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f s",
+                  std::stod(sd[0]["ui"]["texts"]["TimeValue"].get<std::string>()));
+    EXPECT_NE(row.find(time), std::string::npos) << row;
+    EXPECT_NE(row.find(*file.note("date")), std::string::npos) << row;
+
+    const auto& first = d[1];
+    ASSERT_TRUE(first["replay"]["watching"]) << first["replay"];
+    EXPECT_EQ(first["scene"], "AirportLevel1");
+    EXPECT_EQ(first["player"]["name"], "RiderBike2");
+
+    // At double speed every shown frame is two frames of the replay.
+    const nlohmann::json* atTen = nullptr;
+    for (size_t i = 2; i < 2 + 61; ++i) {
+        EXPECT_EQ(d[i]["replay"]["speed"], 2.0);
+        if (i > 2) {
+            EXPECT_EQ(d[i]["replay"]["frame"].get<int>() - d[i - 1]["replay"]["frame"].get<int>(), 2);
+        }
+        if (d[i]["replay"]["frame"] == 600) atTen = &d[i];
+    }
+    ASSERT_NE(atTen, nullptr) << "the 2x pass shows the replay's frame at 10 s";
+
+    const auto& paused = d[63];
+    const auto& back = d[64];
+    EXPECT_TRUE(paused["replay"]["paused"]);
+    EXPECT_EQ(back["replay"]["step"].get<int>(), paused["replay"]["step"].get<int>() - 1);
+    EXPECT_TRUE(back["replay"]["paused"]);
+    EXPECT_NE(pose(back), pose(paused));
+
+    const auto& rewound = d[65];
+    EXPECT_DOUBLE_EQ(rewound["replay"]["time"].get<double>(), 10.0);
+    EXPECT_EQ(rewound["replay"]["step"], (*atTen)["replay"]["step"]);
+    EXPECT_EQ(pose(rewound), pose(*atTen));
+
+    const auto& restarted = d[66];
+    EXPECT_EQ(restarted["replay"]["frame"], 0);
+    EXPECT_FALSE(restarted["replay"]["paused"]);
+    EXPECT_EQ(restarted["replay"]["speed"], 1.0);
+    EXPECT_EQ(d[67]["replay"]["frame"], first["replay"]["frame"]);
+    EXPECT_EQ(pose(d[67]), pose(first));
+
+    // Back in the menu on the player's own store, which the replay's saved values never touched.
+    const auto& left = d[68];
+    EXPECT_EQ(left["scene"], "MainMenu");
+    EXPECT_FALSE(left["replay"]["watching"]);
+    EXPECT_FALSE(left["prefs"].contains("PlayerIndex")) << left["prefs"];
+    EXPECT_FALSE(left["prefs"].contains("AirportLevel1BestScore")) << left["prefs"];
+}
+
+TEST_F(Replays, DamagedFilesAreListedAsSuchAndNeverPlayed) {
+    fs::create_directories(replayFolder());
+    std::ofstream(replayFolder() / "AirportLevel1.RiderBike1.20261224-100000.replay")
+        << "# replay level AirportLevel1\n# replay rider RiderBike1\n# replay time 36.55\n"
+           "# replay date 2026-12-24 10:00\nseed 24301\nfps 60\nscene AirportLevel1\n"
+           "at 0.5 key down UpArrow\nat 5 quit\n";
+    std::ofstream(replayFolder() / "AirportLevel2.RiderBike1.20261225-100000.replay")
+        << "scene AirportLevel2\nat 1 key down UpArrow\nat zero quit\n";  // cut off mid-write, say
+    fs::create_directories(replayFolder() / "Folder.R.20261226-100000.replay");
+
+    auto watch =
+        write("watch.txt", at(60, "click OpenReplayList") + at(62, "dump") + at(70, "click ReplayRow0") +
+                               at(75, "dump") + at(80, "click ReplayRow1") + at(85, "dump") + at(86, "quit"));
+    RunResult r = velkmoto("--headless --scene MainMenu --dump - --script '" + watch.string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_EQ(d.size(), 4u);
+    EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow0Label"],
+              "Damaged: AirportLevel2.RiderBike1.20261225-100000.replay");
+    EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow1Label"],
+              "AirportLevel1   RiderBike1   36.55 s   2026-12-24 10:00");
+    EXPECT_FALSE(d[0]["ui"]["texts"].contains("ReplayRow2Label")) << "the folder is not listed";
+    bool logged = false;
+    for (const auto& line : d[0]["log"])
+        logged |= line.get<std::string>().find(
+                      "AirportLevel2.RiderBike1.20261225-100000.replay' is damaged") != std::string::npos;
+    EXPECT_TRUE(logged) << d[0]["log"];
+    EXPECT_FALSE(d[1]["replay"]["watching"]) << "a damaged row does not play";
+    EXPECT_EQ(d[1]["scene"], "MainMenu");
+    EXPECT_TRUE(d[2]["replay"]["watching"]);
+    EXPECT_EQ(d[2]["scene"], "AirportLevel1");
+}
