@@ -155,8 +155,8 @@ def level_complete():
 
 
 def save_replay(card):
-    """The card's "Save replay": under the card's left half, so the right half stays free for another offer."""
-    b = button("SaveReplay", "Save replay", [-140, -44], [260, 56], "secondary", anchor=(0.5, 0), font=22)
+    """The card's "Save replay": under the card's right half ("Race this ghost" takes the left)."""
+    b = button("SaveReplay", "Save replay", [140, -40], [260, 64], "secondary", anchor=(0.5, 0))
     b["id"] = "SaveReplay"
     b["children"][-1]["id"] = "SaveReplayLabel"
     card["children"].append(b)
