@@ -35,7 +35,12 @@ std::shared_ptr<AudioClip> AudioClip::silent(std::string name, double seconds) {
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::filesystem::path& wavFile, std::string* error) {
     std::string why;
-    auto samples = audio::Clip::load(wavFile, &why);
+    // Long sounds (music) play from their files; short ones are decoded, as a voice may start them often
+    // and at any pitch.
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(wavFile, ec);
+    auto samples = !ec && bytes > kStreamAbove ? audio::Clip::openStream(wavFile, &why)
+                                               : audio::Clip::load(wavFile, &why);
     if (!samples) {
         if (error) *error = "cannot read the sound " + wavFile.string() + ": " + why;
         return nullptr;

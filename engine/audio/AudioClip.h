@@ -1,6 +1,7 @@
 #pragma once
 // A sound asset: a decoded clip with its name and length, shared by every source that plays it.
 // Scene files refer to clips by name ("EngineSound" is sounds/EngineSound.wav).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,8 @@ class AudioClip : public Asset {
     AudioClip(std::string name, std::shared_ptr<const audio::Clip> samples);
     // A clip of `seconds` with no samples: it plays and takes its time, silently (tests, stand-ins).
     static std::shared_ptr<AudioClip> silent(std::string name, double seconds);
+    // Files past this size are streamed while they play instead of decoded when loaded.
+    static constexpr std::uintmax_t kStreamAbove = 512 * 1024;
     static std::shared_ptr<AudioClip> load(const std::filesystem::path& wavFile, std::string* error);
 
     // <name>.wav in `contentDir`/sounds, then in each search path in order. A file is decoded once per

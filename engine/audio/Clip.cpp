@@ -47,6 +47,24 @@ std::shared_ptr<Clip> Clip::fromWav(std::string name, const WavData& wav) {
     return fromSamples(std::move(name), samples, ch);
 }
 
+std::shared_ptr<Clip> Clip::openStream(const std::filesystem::path& path, std::string* error) {
+    WavLayout layout;
+    if (!readWavLayout(path, layout, error)) return nullptr;
+    if (layout.bits != 16 || layout.isFloat || layout.frames() == 0) return load(path, error);
+    std::shared_ptr<Clip> clip(new Clip(path.stem().string(), {}, layout.channels));
+    clip->streamed_ = true;
+    clip->streamPath_ = path;
+    clip->dataOffset_ = layout.dataOffset;
+    clip->sourceFrames_ = layout.frames();
+    clip->sourceRate_ = layout.sampleRate;
+    // as many frames as the decoded clip would hold
+    clip->frames_ = layout.sampleRate == kMixRate
+                        ? layout.frames()
+                        : static_cast<std::size_t>(std::llround(static_cast<double>(layout.frames()) *
+                                                                kMixRate / layout.sampleRate));
+    return clip;
+}
+
 std::shared_ptr<Clip> Clip::load(const std::filesystem::path& path, std::string* error) {
     WavData wav;
     if (!readWav(path, wav, error)) return nullptr;

@@ -33,10 +33,11 @@ const Mixer::Voice* Mixer::find(VoiceId id) const {
     return const_cast<Mixer*>(this)->find(id);
 }
 
-void Mixer::reapLocked(std::vector<std::shared_ptr<const Clip>>& released) {
+void Mixer::reapLocked(Released& released) {
     for (Voice& v : voices_) {
         if (v.state != State::Finished) continue;
-        released.push_back(std::move(v.clip));
+        released.clips.push_back(std::move(v.clip));
+        released.readers.push_back(std::move(v.reader));
         v.source = nullptr;
         v.state = State::Free;
     }
@@ -44,7 +45,9 @@ void Mixer::reapLocked(std::vector<std::shared_ptr<const Clip>>& released) {
 
 VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch, bool loop) {
     if (!clip || clip->frames() == 0) return 0;
-    std::vector<std::shared_ptr<const Clip>> released;  // freed after the lock is dropped
+    std::unique_ptr<ClipReader> reader;
+    if (clip->streamed() && !(reader = ClipReader::open(clip))) return 0;
+    Released released;  // freed after the lock is dropped
     std::lock_guard lock(mutex_);
     reapLocked(released);
     for (std::size_t i = 0; i < voices_.size(); ++i) {
@@ -52,6 +55,7 @@ VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch,
         if (v.state != State::Free) continue;
         v.clip = std::move(clip);
         v.source = v.clip.get();
+        v.reader = std::move(reader);
         ++v.generation;
         v.state = State::Playing;
         v.loop = loop;
@@ -75,7 +79,7 @@ void Mixer::stop(VoiceId id) {
 }
 
 void Mixer::stopAll() {
-    std::vector<std::shared_ptr<const Clip>> released;
+    Released released;
     std::lock_guard lock(mutex_);
     reapLocked(released);
     for (Voice& v : voices_) {
@@ -144,12 +148,13 @@ void Mixer::mixVoice(Voice& v, float* out, int frames) {
         const auto frac = static_cast<float>(pos - static_cast<double>(i));
         const std::size_t j =
             i + 1 < n ? i + 1 : (v.loop ? 0 : n);  // n: past the end of a one-shot is silence
-        const std::int16_t* a = data + i * ch;
+        const std::int16_t* a = data ? data + i * ch : v.reader->at(i);
         const float l0 = a[0], r0 = a[ch - 1];
         float l1 = 0.0f, r1 = 0.0f;
         if (j < n) {
-            l1 = data[j * ch];
-            r1 = data[j * ch + ch - 1];
+            const std::int16_t* b = data ? data + j * ch : v.reader->at(j);
+            l1 = b[0];
+            r1 = b[ch - 1];
         }
         const float g = v.gain * Clip::kScale;
         out[2 * f] += (l0 + (l1 - l0) * frac) * g;

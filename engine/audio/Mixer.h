@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/audio/Clip.h"
+#include "engine/audio/ClipReader.h"
 #include "engine/audio/MixFormat.h"
 
 namespace engine::audio {
@@ -76,8 +77,9 @@ class Mixer {
     enum class State : std::uint8_t { Free, Playing, Stopping, Finished };
 
     struct Voice {
-        std::shared_ptr<const Clip> clip;  // owned here, only ever released outside the audio thread
-        const Clip* source = nullptr;      // what the audio thread reads
+        std::shared_ptr<const Clip> clip;    // owned here, only ever released outside the audio thread
+        const Clip* source = nullptr;        // what the audio thread reads
+        std::unique_ptr<ClipReader> reader;  // a streamed clip's; made and freed outside the audio thread
         std::uint32_t generation = 0;
         State state = State::Free;
         bool loop = false;
@@ -94,7 +96,12 @@ class Mixer {
     const Voice* find(VoiceId id) const;
     void mixVoice(Voice& v, float* out, int frames);
     void limit(float* out, int frames);  // the master limiter, on the mixing thread
-    void reapLocked(std::vector<std::shared_ptr<const Clip>>& released);
+    // What finished voices held, to be let go once the lock is dropped.
+    struct Released {
+        std::vector<std::shared_ptr<const Clip>> clips;
+        std::vector<std::unique_ptr<ClipReader>> readers;
+    };
+    void reapLocked(Released& released);
     static void audioCallback(void* user, std::uint8_t* stream, int bytes);
     bool openWithCurrentDriver();
     bool openWithFallback(std::string* error);

@@ -51,7 +51,8 @@ float decode(const std::uint8_t* p, int bits, bool isFloat) {
 
 }  // namespace
 
-bool parseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string* error) {
+bool parseWavLayout(std::span<const std::uint8_t> bytes, std::size_t fileSize, WavLayout& out,
+                    std::string* error) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return fail(error, "not a RIFF WAVE file");
@@ -89,21 +90,48 @@ bool parseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string* er
                 return fail(error, "implausible sample rate " + std::to_string(rate));
             const std::size_t frameBytes = static_cast<std::size_t>(bits / 8) * channels;
             // a writer that died early leaves a size past the end: take what is there, in whole frames
-            const std::size_t length = std::min<std::size_t>(size, available) / frameBytes * frameBytes;
+            const std::size_t inFile = fileSize > body ? fileSize - body : 0;
+            const std::size_t length = std::min<std::size_t>(size, inFile) / frameBytes * frameBytes;
             if (length == 0 && size > 0) return fail(error, "truncated data chunk");
             out.sampleRate = static_cast<int>(rate);
             out.channels = channels;
-            out.samples.resize(length / (bits / 8));
-            const std::uint8_t* p = bytes.data() + body;
-            for (float& s : out.samples) {
-                s = decode(p, bits, isFloat);
-                p += bits / 8;
-            }
+            out.bits = bits;
+            out.isFloat = isFloat;
+            out.dataOffset = body;
+            out.dataBytes = length;
             return true;
         }
         pos = body + size + (size & 1);  // chunks are padded to even sizes
     }
     return fail(error, haveFormat ? "no data chunk" : "no format chunk");
+}
+
+bool parseWav(std::span<const std::uint8_t> bytes, WavData& out, std::string* error) {
+    WavLayout layout;
+    if (!parseWavLayout(bytes, bytes.size(), layout, error)) return false;
+    out.sampleRate = layout.sampleRate;
+    out.channels = layout.channels;
+    out.samples.resize(layout.dataBytes / (layout.bits / 8));
+    const std::uint8_t* p = bytes.data() + layout.dataOffset;
+    for (float& s : out.samples) {
+        s = decode(p, layout.bits, layout.isFloat);
+        p += layout.bits / 8;
+    }
+    return true;
+}
+
+bool readWavLayout(const std::filesystem::path& path, WavLayout& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(error, path.string() + ": cannot open");
+    std::error_code ec;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, ec));
+    if (ec) return fail(error, path.string() + ": cannot open");
+    // The chunks before the samples are small: their headers are in the file's first pages.
+    std::vector<std::uint8_t> head(std::min<std::size_t>(size, 64 * 1024));
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::string why;
+    if (!parseWavLayout(head, size, out, &why)) return fail(error, path.string() + ": " + why);
+    return true;
 }
 
 bool readWav(const std::filesystem::path& path, WavData& out, std::string* error) {
