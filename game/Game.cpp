@@ -15,6 +15,7 @@
 #include "game/ghost/GhostRace.h"
 #include "game/menus/Menus.h"
 #include "game/pickups/CoinPickup.h"
+#include "game/progression/Medals.h"
 #include "game/progression/TotalCurrency.h"
 #include "game/replays/ReplayDump.h"
 #include "game/ride/GameController.h"
@@ -48,6 +49,7 @@ void resetStatics() {
     VelkResolutionManager::OnlyOnce = false;
     AdsManager::instacne = {};
     GhostFiles::setFolder({});
+    Medals::reset();
 }
 
 void fillDump(engine::DumpJson& dump, engine::World& world) {

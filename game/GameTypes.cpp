@@ -21,6 +21,7 @@
     X(TweenerType)
 
 #define VELK_GAME_RECORDS(X) \
+    X(InAppDataLayout)       \
     X(JointData)             \
     X(MenuTween)             \
     X(MotionVector)          \
@@ -53,18 +54,22 @@
     X(GhostRace)                  \
     X(Gradient)                   \
     X(IKControl)                  \
+    X(InAppDesigner)              \
     X(INGameUI)                   \
     X(InputController)            \
     X(JoystickController)         \
     X(lerping)                    \
     X(LevelButtonCreator)         \
+    X(LevelButtonRecord)          \
     X(LevelSelector)              \
     X(LevelSelectScript)          \
+    X(LevelStatsRecorder)         \
     X(LevelUnLocker)              \
     X(Loading)                    \
     X(MainLevelSelect)            \
     X(MainMenu)                   \
     X(MaterialRandomChanger)      \
+    X(MedalBadge)                 \
     X(MenuBackButton)             \
     X(Menus)                      \
     X(MenusTweenHolder)           \
@@ -84,6 +89,7 @@
     X(RestartLevel)               \
     X(RideUpgrades)               \
     X(SaveReplayButton)           \
+    X(ScoreCardMedal)             \
     X(SetRandomTextureToMaterial) \
     X(ShowAdsButton)              \
     X(ShowRewardedAds)            \

@@ -15,6 +15,7 @@ void VelkEvents::clearAll() {
                          &OnBackButtonPress,
                          &OnPlayerRespawn,
                          &OnPlayerDead,
+                         &OnPlayerCrash,
                          &OnPlayerHealthPickup,
                          &OnPlayerCoinPickup,
                          &OnPlayerShieldPickup,

@@ -24,6 +24,8 @@ class VelkEvents {
     static constinit inline VelkEvent OnBackButtonPress;
     static constinit inline VelkEvent OnPlayerRespawn;
     static constinit inline VelkEvent OnPlayerDead;
+    // A crash into an obstacle or a fall, as it happens (the respawn comes later, if at all).
+    static constinit inline VelkEvent OnPlayerCrash;
     static constinit inline VelkEvent OnPlayerHealthPickup;
     static constinit inline VelkEvent OnPlayerCoinPickup;
     static constinit inline VelkEvent OnPlayerShieldPickup;

@@ -1,8 +1,11 @@
 #include "game/progression/PlayerSelectionMenu.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
@@ -31,6 +34,17 @@ void PlayerSelectionMenu::onEnable() {
     if (engine::Object* o = PurchacePopUp.get()) o->setActive(false);
     if (engine::Object* o = InsufficientFundPopUp.get()) o->setActive(false);
     if (engine::Object* o = SelectionMenu.get()) o->setActive(true);
+}
+
+void PlayerSelectionMenu::onUpdate() {
+    const auto* rect = object()->getComponent<engine::UiRect>();
+    if (!rect || AllPlayers.empty() || playerIndex < 0 || playerIndex >= static_cast<int>(AllPlayers.size()))
+        return;
+    // Slid out by its tween group, the panel's offset passes half the 1280 x 720 reference.
+    const engine::Vec2 at = rect->anchoredPosition;
+    const bool onScreen = std::abs(at.x) < 640 && std::abs(at.y) < 360;
+    if (engine::Object* model = AllPlayers[playerIndex].playerObject.get())
+        if (model->activeSelf() != onScreen) model->setActive(onScreen);
 }
 
 void PlayerSelectionMenu::OnButtonClick(const Sender& sender, const EventArgs&) {

@@ -40,6 +40,8 @@ class PlayerSelectionMenu : public Velk {
     engine::Handle<engine::Object> WatchVideoObj;
 
     void onEnable() override;
+    // The rider on show stands only while this panel is on screen, not behind the panels that slide over.
+    void onUpdate() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
 
     void updateInfo();

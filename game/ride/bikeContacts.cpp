@@ -61,6 +61,7 @@ void bikeController::crash(const engine::Collision& collision) {
     engine::log::info("Hit");
     swapRiderForRagdoll();
     canDetectFall = false;
+    VelkEvents::OnPlayerCrash.raise();
     // The state stays Alive: the unlocked bike is still driven until the respawn.
     invoke("RespawnAtCheckPoint", kCrashRespawnDelay);
 }
@@ -81,6 +82,7 @@ void bikeController::onTriggerEnter(engine::Collider& other) {
 
 void bikeController::fall() {
     canDetectFall = false;
+    VelkEvents::OnPlayerCrash.raise();
     invoke("RespawnAtCheckPoint", kFallRespawnDelay);
     if (CameraController* cam = camScript.get()) cam->followPlayer = followplayerState::Stop;
     engine::RigidBody* body = bikeRigidBody.get();

@@ -142,10 +142,11 @@ def wallet():
 
 
 def main_menu(name):
-    buttons = [("Play", "Play", 120, GREEN), ("Store", "Store", 40, BLUE), ("FreeCoins", "Free coins", -40, BLUE),
-               ("Credit", "Credits", -120, BLUE), ("Exit", "Exit", -200, RED)]
-    kids = [label("Title", name, 84, (0, 250), (900, 110), bold=True, color=WHITE),
-            label("Subtitle", "Ride the worlds", 28, (0, 185), (900, 40), color=[0.9, 0.9, 0.95, 1])]
+    # Below the strip at the top where the advert banner shows.
+    buttons = [("Play", "Play", 70, GREEN), ("Store", "Store", -5, BLUE), ("FreeCoins", "Free coins", -80, BLUE),
+               ("Credit", "Credits", -155, BLUE), ("Exit", "Exit", -230, RED)]
+    kids = [label("Title", name, 84, (0, 200), (900, 110), bold=True, color=WHITE),
+            label("Subtitle", "Ride the worlds", 28, (0, 135), (900, 40), color=[0.9, 0.9, 0.95, 1])]
     kids += [button(n, c, (0, y), (320, 64), col) for n, c, y, col in buttons]
     kids.append(obj("SoundSwitch", id="SoundSwitch", components=[
         rect((0, 0), (70, 60), (90, 60)), {"type": "SoundOnOffScript", "soundOn": ref("SoundOn"),
@@ -257,14 +258,36 @@ def world_list():
 def level_button(prefix, col):
     name = prefix + "_1"
     stars = [obj("Star%d" % k, id="%sStar%d" % (prefix, k), active=False, components=[
-        rect((0.5, 0), (-30 + 30 * (k - 1), 18), (22, 22)), image(ACCENT, raycast=False)]) for k in (1, 2, 3)]
+        rect((0.5, 0.5), (-28 + 28 * (k - 1), 4), (22, 22)), image(ACCENT, raycast=False)]) for k in (1, 2, 3)]
+    record_parts, record = level_record(prefix)
     return obj(name, id=name, components=[
-        rect((0.5, 0.5), (-540, 120), (100, 100)), image([1, 1, 1, 0.001]), {"type": "UiButton"}, {"type": "VelkButton"},
+        rect((0.5, 0.5), (-480, 100), (220, 160)), image([1, 1, 1, 0.001]), {"type": "UiButton"}, {"type": "VelkButton"},
         {"type": "LevelUnLocker", "levelCount": comp(prefix + "Number", "UiText"),
-         "Stars": [ref("%sStar%d" % (prefix, k)) for k in (1, 2, 3)]}], children=[
+         "Stars": [ref("%sStar%d" % (prefix, k)) for k in (1, 2, 3)]}, record], children=[
         obj("Face", components=[rect(stretch=True, size=(0, 0)), image(col, raycast=False, radius=18)]),
-        obj("Number", id=prefix + "Number", components=[rect(stretch=True, size=(0, 0)),
-                                                       text("1", 44, bold=True, color=WHITE)])] + stars)
+        obj("Number", id=prefix + "Number", components=[rect((0.5, 0.5), (-50, 42), (100, 60)),
+                                                       text("1", 48, bold=True, color=WHITE)])] + stars + record_parts)
+
+
+MEDAL_LETTER = [0.2, 0.16, 0.08, 1]
+
+
+def medal_badge(name, pos, size, font):
+    """A medal's disc and initial; hidden until the game shows a medal on it."""
+    return obj(name, id=name, active=False, components=[
+        rect((0.5, 0.5), pos, (size, size)), image(ACCENT, raycast=False, radius=size // 2),
+        {"type": "MedalBadge", "face": comp(name, "UiImage"), "letter": comp(name + "Letter", "UiText")}], children=[
+        obj("Letter", id=name + "Letter", components=[rect(stretch=True, size=(0, 0)),
+                                                     text("", font, bold=True, color=MEDAL_LETTER)])])
+
+
+def level_record(prefix):
+    """The level button's medal (top right) and its statistics (tries, finishes, crashes, best time)."""
+    parts = [medal_badge(prefix + "Medal", (64, 42), 50, 28),
+             obj("Stats", id=prefix + "Stats", components=[rect((0.5, 0.5), (0, -46), (210, 64)),
+                                                          text("", 15, color=[0.95, 0.96, 1, 0.92])])]
+    return parts, {"type": "LevelButtonRecord", "badge": comp(prefix + "Medal", "MedalBadge"),
+                   "stats": comp(prefix + "Stats", "UiText")}
 
 
 def level_lists():
@@ -277,7 +300,7 @@ def level_lists():
             holder = obj(pid + "Buttons", id=pid + "Buttons", components=[
                 rect(stretch=True, size=(0, 0)),
                 {"type": "LevelButtonCreator", "FirstButton": ref(prefix + "_1"), "countFromBuild": True,
-                 "gridColumns": 10, "gridSpacing": [120, 120], "Selector": comp("Menus", "LevelSelector")}],
+                 "gridColumns": 5, "gridSpacing": [240, 190], "Selector": comp("Menus", "LevelSelector")}],
                 children=[level_button(prefix, col)])
             kids.insert(1, holder)
         else:
@@ -338,7 +361,28 @@ def store_panel():
                 label(name + "Price", "", 26, (-50, 0), (100, 44), align="MiddleRight", bold=True, color=ACCENT),
                 button(buy, "Buy", (55, 0), (100, 56), GREEN, font=24)])])
         kids.append(row)
+    kids.append(store_offers())
     return panel("StorePanel", "Store", kids, out=(14, 0), backdrop=True)
+
+
+# The offer cards under the upgrade rows: how coins are earned (heading, what it takes, coins). Only shown;
+# the game sells nothing for money.
+OFFERS = [("Watch a video", "Free", "+250"), ("Ride under 44 s", "One ride", "+1"),
+          ("Ride under 26 s", "One ride", "+2")]
+
+
+def store_offers():
+    card = obj("OfferCard", id="OfferCard", components=[
+        rect((0.5, 0.5), (-150, -262), (270, 80)), image(INSET, raycast=False, radius=16)], children=[
+        label("OfferHeading", "", 22, (-20, 16), (220, 34), align="MiddleLeft", bold=True),
+        label("OfferPrice", "", 18, (-20, -18), (220, 30), align="MiddleLeft", color=W.PALETTE["textMuted"]),
+        label("OfferCurrency", "", 26, (92, 0), (80, 40), align="MiddleRight", bold=True, color=ACCENT)])
+    for child in card["children"]:
+        child.pop("id", None)  # every card has labels of these names; they are told apart by the card's name
+    return obj("StoreOffers", components=[
+        rect(stretch=True, size=(0, 0)),
+        {"type": "InAppDesigner", "Layout": ref("OfferCard"), "spacing": [290, 0],
+         "Layouts": [{"Heading": h, "Price": p, "CurrencyToGain": c} for h, p, c in OFFERS]}], children=[card])
 
 
 def free_coins_panel():
@@ -457,8 +501,9 @@ def menu_scene():
         control_panel(), store_panel(), free_coins_panel(), credits_panel(name)] + dialogs() + [loading_panel()]
     add_controls(panels)
     replays_menu(panels)
+    # The reference height always fits: a wider screen widens the menus instead of cutting off their edges.
     canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
-                                        "matchWidthOrHeight": 0.5}],
+                                        "matchWidthOrHeight": 1}],
                  children=panels + [wallet()])
     groups = [{"MenuName": g, "tweens": [comp(pid, "VelkTweener")]} for g, pid in GROUPS]
     menus = obj("Menus", id="Menus", components=[

@@ -1,0 +1,39 @@
+#include "game/progression/LevelButtonRecord.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/UiText.h"
+#include "game/progression/LevelStats.h"
+#include "game/progression/MedalBadge.h"
+#include "game/progression/Medals.h"
+
+namespace game {
+
+void LevelButtonRecord::onStart() {
+    show();
+}
+
+void LevelButtonRecord::show() {
+    // Run on the first frame, after the button creator has named its copy.
+    const std::string& name = object()->name();
+    const size_t cut = name.find('_');
+    if (cut == std::string::npos) return;
+    const std::string level = name.substr(0, cut) + name.substr(cut + 1);
+    const LevelStats s = LevelStats::read(level);
+    // Named after the button, so each button's figures can be told apart by name.
+    if (auto* t = stats.get()) {
+        t->text = s.text();
+        t->object()->setName(name + "Stats");
+    }
+    if (auto* b = badge.get()) {
+        const MedalTimes* times = Medals::forContent().times(level);
+        b->show(times && s.finished() ? Medals::medalFor(*times, s.bestSeconds()) : Medal::None);
+        b->object()->setName(name + "Medal");
+    }
+}
+
+VELK_REFLECT(LevelButtonRecord, engine::Behaviour) {
+    t.field("badge", &LevelButtonRecord::badge).field("stats", &LevelButtonRecord::stats);
+}
+
+}  // namespace game
