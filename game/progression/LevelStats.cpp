@@ -68,6 +68,7 @@ bool LevelStats::countFinish(const std::string& level, float seconds) {
 }
 
 std::string LevelStats::text() const {
+    if (tries == 0 && finishes == 0 && crashes == 0) return "Not ridden yet";
     std::string best = "No finish yet";
     if (finished()) {
         char buf[48];

@@ -21,7 +21,7 @@ struct LevelStats {
 
     bool finished() const { return bestTimeMs > 0; }
     float bestSeconds() const { return static_cast<float>(bestTimeMs) / 1000.f; }
-    // "Best 36.90 s\n3 tries, 1 finished\n2 crashes", as a level button shows it.
+    // "Best 36.90 s\n3 tries, 1 finished\n2 crashes", as a level button shows it; "Not ridden yet".
     std::string text() const;
 };
 

@@ -123,6 +123,27 @@ def race_ghost_button():
     return b
 
 
+MEDAL_LETTER = [0.2, 0.16, 0.08, 1]
+
+
+def medal_row(y, order):
+    """The medal this run's time earns, and the time that earns the next one."""
+    badge = obj("CardMedal", id="CardMedal", active=False, components=[
+        rect([36, 0], [44, 44], (0, 0.5), (0, 0.5)), image(GOLD, "RoundedRect", 22, raycast=False),
+        {"type": "MedalBadge", "face": ref("CardMedal", "UiImage"), "letter": ref("CardMedalLetter", "UiText")}],
+        children=[obj("CardMedalLetter", id="CardMedalLetter", components=[
+            fill_parent(), text("", 24, MEDAL_LETTER, bold=True)])])
+    return obj("MedalRow", id="MedalRow", components=[
+        rect([0, y], [600, 50], (0.5, 1)), fade_in(0.15 + 0.12 * order),
+        {"type": "ScoreCardMedal", "badge": ref("CardMedal", "MedalBadge"), "medalText": ref("MedalValue", "UiText"),
+         "targetText": ref("MedalTarget", "UiText"), "row": ref("MedalRow")}], children=[
+        badge,
+        obj("MedalValue", id="MedalValue", components=[rect([92, 0], [220, 44], (0, 0.5), (0, 0.5)),
+                                                       text("", "body", GOLD, "MiddleLeft", bold=True)]),
+        obj("MedalTarget", id="MedalTarget", components=[rect([-36, 0], [280, 44], (1, 0.5), (1, 0.5)),
+                                                         text("", "body", MUTED, "MiddleRight")])])
+
+
 def level_complete():
     buttons = obj("CardButtons", id="CardButtons", components=[rect([0, 56], [560, 72], (0.5, 0))], children=[
         button("PlayAgain", "Play again", [-140, 0], [260, 72], "success"),
@@ -140,6 +161,7 @@ def level_complete():
         score_row("Score", "Score", -240, "ScoreValue", GOLD, order=2),
         score_row("Best", "Best score", -294, "BestValue", order=3),
         score_row("Coins", "Coins earned", -358, "CoinsValue", GOLD, coin=True, order=4),
+        medal_row(-412, order=5),
         buttons,
     ])
     card["id"] = "ScoreCard"
@@ -200,13 +222,20 @@ def game_over():
 
 
 def level_ui():
-    return obj("LevelUI", components=[
+    ui = obj("LevelUI", components=[
         {"type": "INGameUI", "HUD": ref("HUD"), "ResumeMenu": ref("PauseMenu"),
          "LevelCompleteMenu": ref("LevelComplete"), "GameOverMenu": ref("GameOver"),
          "MagnetTimer": ref("MagnetTimer", "VelkTimer"), "SpeakerOn": ref("SpeakerOn"),
          "SpeakerOff": ref("SpeakerOff"), "RetryCountText": ref("TriesValue", "UiText"),
          "LevelTime": ref("LevelClock", "UiText")}],
         children=[hud(), sound_switch(), pause_menu(), level_complete(), game_over()])
+    ui["components"].append(stats_recorder())
+    return ui
+
+
+def stats_recorder():
+    """Counts the level's tries, crashes and finishes into the save store."""
+    return {"type": "LevelStatsRecorder"}
 
 
 if __name__ == "__main__":

@@ -342,7 +342,7 @@ def store_panel():
     kids = [label("StoreHeader", "Store", 48, (0, 220), (600, 60), bold=True),
             button("StoreBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
     for i, (name, title, what, prices, buy) in enumerate(UPGRADES):
-        y = 110 - i * 140
+        y = 124 - i * 132
         levels = len(prices)
         fills = [0] + [round((k + 1) / levels, 4) for k in range(levels)]
         row = obj(name, components=[rect((0.5, 0.5), (0, y), (980, 120)), image(CARD, raycast=False, radius=18),
