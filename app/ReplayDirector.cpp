@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Systems.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -317,9 +318,13 @@ void ReplayDirector::runTo(long long frame, std::optional<long long> step) {
     if (!playback_) return;
     const bool drawing = engine_.drawing();
     engine_.setDrawing(false);
+    auto* audio = engine_.world().service<engine::AudioSystem>();
+    const bool silent = audio && audio->silent();
+    if (audio) audio->setSilent(true);
     while (playback_ && playback_->frame < std::min(frame, playback_->lastFrame) &&
            (!step || stepIndex() < *step))
         simFrame();
+    if (audio) audio->setSilent(silent);
     engine_.setDrawing(drawing);
 }
 
@@ -420,6 +425,20 @@ void ReplayDirector::takeLiveInput(const ScriptCommand& c) {
             if (c.arg == name) return control(action);
         if (c.arg.size() == 1 && c.arg[0] >= '0' && c.arg[0] <= '9')
             seek((c.arg[0] - '0') / 10.0 * playback().duration);
+        return;
+    }
+    if (c.kind == ScriptCommand::PadButtonDown) {
+        static const std::pair<const char*, A> buttons[] = {
+            {"a", A::TogglePause},
+            {"dpright", A::StepForward},
+            {"dpleft", A::StepBack},
+            {"leftshoulder", A::Slower},
+            {"rightshoulder", A::Faster},
+            {"start", A::Restart},
+            {"b", A::Exit},
+        };
+        for (auto [name, action] : buttons)
+            if (c.arg == name) return control(action);
         return;
     }
     engine::Vec2 at{c.x, c.y};

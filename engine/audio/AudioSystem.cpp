@@ -34,7 +34,7 @@ audio::VoiceId AudioSystem::started(AudioSource& source, const AudioClip& clip, 
         if (shots_.size() >= kMaxShots) shots_.erase(shots_.begin());
         shots_.push_back(clip.name());
     }
-    if (!mixer_ || !clip.samples()) return 0;
+    if (!mixer_ || !clip.samples() || (silent_ && !loop)) return 0;
     mixer_->setMasterVolume(AudioListener::volume());
     const float gain = source.mute() ? 0.0f : volume;
     audio::VoiceId id = mixer_->play(clip.samples(), gain, pitch, loop);

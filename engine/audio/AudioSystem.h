@@ -34,6 +34,11 @@ class AudioSystem : public FrameSystem {
     // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken)}.
     void fillDump(DumpJson& dump, World& world);
 
+    // While silent, sounds that do not loop are logged but not heard: a replay re-simulating to a moment must
+    // not play at once every sound it passes.
+    void setSilent(bool silent) { silent_ = silent; }
+    bool silent() const { return silent_; }
+
     // Once a frame, after everything else: voices follow their sources and the listener volume.
     void endFrame(World& world) override;
 
@@ -48,6 +53,7 @@ class AudioSystem : public FrameSystem {
     Engine& engine_;
     audio::Mixer* mixer_;
     std::vector<std::string> shots_;
+    bool silent_ = false;
     std::vector<std::pair<Handle<AudioSource>, audio::VoiceId>> voices_;
 };
 

@@ -5,6 +5,8 @@
 // greyed.
 #include <vector>
 
+#include "engine/core/Handle.h"
+#include "engine/core/Object.h"
 #include "game/core/Velk.h"
 #include "game/replays/ReplayHost.h"
 
@@ -13,8 +15,10 @@ namespace game {
 class ReplayList : public Velk {
   public:
     int RowCount = 6;
+    engine::Handle<engine::Object> BackTo;  // shown again by Back, Escape or a pad's B
 
     void onEnable() override;
+    void onUpdate() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
 
     // What a row says about one replay.

@@ -142,13 +142,26 @@ TEST_F(Replays, DamagedFilesAreListedAsSuchAndNeverPlayed) {
         << "scene AirportLevel2\nat 1 key down UpArrow\nat zero quit\n";  // cut off mid-write, say
     fs::create_directories(replayFolder() / "Folder.R.20261226-100000.replay");
 
-    auto watch =
-        write("watch.txt", at(60, "click OpenReplayList") + at(62, "dump") + at(70, "click ReplayRow0") +
-                               at(75, "dump") + at(80, "click ReplayRow1") + at(85, "dump") + at(86, "quit"));
+    auto watch = write("watch.txt", at(60, "click OpenReplayList") + at(62, "dump") +
+                                        at(63, "key down Escape") + at(64, "key up Escape") + at(65, "dump") +
+                                        // once the main menu has slid back in
+                                        at(100, "click OpenReplayList") + at(110, "click ReplayRow0") +
+                                        at(115, "dump") + at(120, "click ReplayRow1") + at(125, "dump") +
+                                        at(126, "quit"));
     RunResult r = velkmoto("--headless --scene MainMenu --dump - --script '" + watch.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = r.dumps();
-    ASSERT_EQ(d.size(), 4u);
+    ASSERT_EQ(d.size(), 5u);
+    auto active = [](const nlohmann::json& dump, const char* name) {
+        for (const auto& n : dump["ui"]["active"])
+            if (n == name) return true;
+        return false;
+    };
+    // Escape (a pad's B presses it too) goes back to the main menu.
+    EXPECT_TRUE(active(d[0], "ReplayListHeader"));
+    EXPECT_FALSE(active(d[1], "ReplayListHeader"));
+    EXPECT_TRUE(active(d[1], "OpenReplayList"));
+    d.erase(d.begin() + 1);
     EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow0Label"],
               "Damaged: AirportLevel2.RiderBike1.20261225-100000.replay");
     EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow1Label"],

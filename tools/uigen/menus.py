@@ -461,7 +461,7 @@ def replays_menu(panels):
             switch("ReplayListBack", "Back", (-520, -300), (180, 56), GREY, "MainMenuPanel", "ReplayListPanel",
                    font=24)]
     panels.append(obj("ReplayListPanel", id="ReplayListPanel", active=False, components=[
-        rect(stretch=True, size=(0, 0)), {"type": "ReplayList", "RowCount": REPLAY_ROWS}], children=kids))
+        rect(stretch=True, size=(0, 0)), {"type": "ReplayList", "RowCount": REPLAY_ROWS, "BackTo": ref("MainMenuPanel")}], children=kids))
 
 
 # ---- riders standing in the menu ----

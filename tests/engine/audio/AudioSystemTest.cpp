@@ -171,3 +171,16 @@ TEST(AudioSystemLifetime, LeavingTheEngineStopsItsVoicesAndClearsTheService) {
     EXPECT_EQ(engine.world().service<AudioSystem>(), nullptr);
     engine.run(2, 1.0 / 60);  // no system in the frame any more
 }
+
+TEST_F(AudioSystemMixerTest, WhileSilentOneShotsAreLoggedButNotHeardAndLoopsStillPlay) {
+    audio.setSilent(true);
+    auto* s = source("Pool", nullptr);
+    s->playOneShot(constant("Crash", 0.5f, 1));
+    auto* loop = source("Engine", constant("Hum", 0.5f, 1), true);
+    loop->play();
+    EXPECT_EQ(mixer.playingCount(), 1) << "only the loop";
+    EXPECT_EQ(audio.takeShots(), std::vector<std::string>{"Crash"});
+    audio.setSilent(false);
+    s->playOneShot(constant("Coin", 0.5f, 1));
+    EXPECT_EQ(mixer.playingCount(), 2);
+}
