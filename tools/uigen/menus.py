@@ -103,11 +103,15 @@ def tweener(panel_id, out_x=0.0, out_y=0.0, seconds=0.35, ease="EaseOutCubic"):
 
 GROUPS = []  # (group name, panel id) in scene order
 
+# A sideways slide, in hundreds of canvas units: past the widest screen's edge (2000 units: 2.7 times as
+# wide as high), so nothing anchored to a panel's far side stays in view.
+SLIDE = 20
+
 
 SKY = [0.16, 0.3, 0.52, 1]
 
 
-def panel(name, group, children, out=(14, 0), active=False, comps=None, size=None, pos=(0, 0), backdrop=False):
+def panel(name, group, children, out=(SLIDE, 0), active=False, comps=None, size=None, pos=(0, 0), backdrop=False):
     """A panel and its tween group. A backdrop (the menu's sky colour) hides the rider standing behind."""
     GROUPS.append((group, name))
     if backdrop:
@@ -161,7 +165,7 @@ def main_menu(name):
     kids[-1]["children"][0]["id"] = "SoundOn"
     kids[-1]["children"][1]["id"] = "SoundOff"
     kids[-1]["children"][1]["active"] = False
-    return panel("MainMenuPanel", "MainMenu", kids, out=(-14, 0), active=True, comps=[
+    return panel("MainMenuPanel", "MainMenu", kids, out=(-SLIDE, 0), active=True, comps=[
         {"type": "MainMenu", "PlayerSelection": ref("PlayerSelectionPanel"), "Store": ref("StorePanel"),
          "Credit": ref("CreditPanel"), "ExitMenu": ref("ExitPanel"), "FreeCoinObj": ref("FreeCoinsPanel"),
          "PlayerSelectionScript": comp("PlayerSelectionPanel", "PlayerSelectionMenu")}])
@@ -198,7 +202,7 @@ def rider_panel():
         label("RiderHeader", "Choose your rider", 40, (-310, 220), (600, 60), bold=True)])
     riders = [{"playerObject": ref("RiderModel%d" % (i + 1)), "price": p, "percentage": st, "info": inf}
               for i, (_, p, st, inf) in enumerate(RIDERS)]
-    return panel("PlayerSelectionPanel", "PlayerSelection", [browse], out=(14, 0), comps=[
+    return panel("PlayerSelectionPanel", "PlayerSelection", [browse], out=(SLIDE, 0), comps=[
         {"type": "PlayerSelectionMenu", "AllPlayers": riders, "priceText": comp("RiderPrice", "UiText"),
          "popUpPriceText": comp("BuyQuestion", "UiText"),
          "infoTexts": [comp("RiderName", "UiText"), comp("RiderText", "UiText")],
@@ -305,7 +309,7 @@ def level_lists():
             kids.insert(1, holder)
         else:
             kids.insert(1, label("SkyComingSoon", "Sky levels are coming soon", 36, (0, 40), (800, 60)))
-        out.append(panel(pid, group, kids, out=(14, 0), backdrop=True, comps=comps))
+        out.append(panel(pid, group, kids, out=(SLIDE, 0), backdrop=True, comps=comps))
     return out
 
 
@@ -362,13 +366,13 @@ def store_panel():
                 button(buy, "Buy", (55, 0), (100, 56), GREEN, font=24)])])
         kids.append(row)
     kids.append(store_offers())
-    return panel("StorePanel", "Store", kids, out=(14, 0), backdrop=True)
+    return panel("StorePanel", "Store", kids, out=(SLIDE, 0), backdrop=True)
 
 
 # The offer cards under the upgrade rows: how coins are earned (heading, what it takes, coins). Only shown;
 # the game sells nothing for money.
-OFFERS = [("Watch a video", "Free", "+250"), ("Ride under 44 s", "One ride", "+1"),
-          ("Ride under 26 s", "One ride", "+2")]
+OFFERS = [("Watch a video", "Free", "250"), ("Ride under 44 s", "One ride", "1+"),
+          ("Ride under 26 s", "One ride", "2+")]
 
 
 def store_offers():
@@ -394,7 +398,7 @@ def free_coins_panel():
             label("FreeCoinsText", "Watch a video to the end for 250 coins", 30, (0, 100), (800, 50)),
             video, no_video,
             button("WatchVideoBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
-    return panel("FreeCoinsPanel", "FreeCurrency", kids, out=(14, 0), backdrop=True, comps=[
+    return panel("FreeCoinsPanel", "FreeCurrency", kids, out=(SLIDE, 0), backdrop=True, comps=[
         {"type": "WatchVideoToGetCoins", "VideoAvailable": ref("VideoAvailable"), "NoAvailable": ref("NoAvailable")}])
 
 
@@ -405,7 +409,7 @@ def credits_panel(name):
     kids = [label("CreditsHeader", "Credits", 48, (0, 220), (600, 60), bold=True),
             label("CreditsText", lines, 28, (0, 40), (1000, 360), wrap=True),
             button("CreditsBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
-    return panel("CreditPanel", "CreditMenu", kids, out=(14, 0), backdrop=True, comps=[{"type": "CreditScene"}])
+    return panel("CreditPanel", "CreditMenu", kids, out=(SLIDE, 0), backdrop=True, comps=[{"type": "CreditScene"}])
 
 
 # The riding actions the controls page rebinds, with their default keys as the page first shows them.
@@ -427,7 +431,7 @@ def add_controls(panels):
     kids += [label("ControlsMessage", "Choose a key to change it", 28, (0, -250), (1000, 44), color=ACCENT),
              button("ResetKeys", "Reset", (470, -300), (200, 56), GREY, font=24),
              button("ControlsBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
-    panels.append(panel("ControlsPanel", "Controls", kids, out=(14, 0), backdrop=True, comps=[
+    panels.append(panel("ControlsPanel", "Controls", kids, out=(SLIDE, 0), backdrop=True, comps=[
         {"type": "ControlsPanel", "message": comp("ControlsMessage", "UiText")}]))
     main = next(p for p in panels if p["name"] == "MainMenuPanel")
     main["children"].append(button("ControlsMenu", "Controls", (-120, 60), (200, 60), GREY, anchor=(1, 0), font=24))
