@@ -22,23 +22,6 @@ std::string buttonName(int action, int slot) {
 
 }  // namespace
 
-std::string ControlsPanel::keyTitle(Key key) {
-    switch (key) {
-        case Key::None:
-            return "none";
-        case Key::UpArrow:
-            return "Up arrow";
-        case Key::DownArrow:
-            return "Down arrow";
-        case Key::LeftArrow:
-            return "Left arrow";
-        case Key::RightArrow:
-            return "Right arrow";
-        default:
-            return engine::keyName(key);
-    }
-}
-
 void ControlsPanel::onEnable() {
     Velk::onEnable();
     bindings_ = KeyBindings::load(engine::prefs());
@@ -63,7 +46,7 @@ void ControlsPanel::refresh() {
             for (int s = 0; s < kKeySlots; ++s) {
                 if (name != buttonName(a, s) + "Label") continue;
                 const bool asking = waiting_ && static_cast<int>(action_) == a && slot_ == s;
-                t->text = asking ? "?" : keyTitle(bindings_.key(static_cast<RideAction>(a), s));
+                t->text = asking ? "?" : KeyBindings::keyTitle(bindings_.key(static_cast<RideAction>(a), s));
             }
     }
 }
@@ -112,7 +95,7 @@ void ControlsPanel::take(Key key) {
     }
     waiting_ = false;
     refresh();
-    say(std::string(KeyBindings::actionTitle(action_)) + ": " + keyTitle(key));
+    say(std::string(KeyBindings::actionTitle(action_)) + ": " + KeyBindings::keyTitle(key));
 }
 
 VELK_REFLECT(ControlsPanel, Velk) {

@@ -23,9 +23,6 @@ class ControlsPanel : public Velk {
     bool waiting() const { return waiting_; }
     const KeyBindings& bindings() const { return bindings_; }
 
-    // "Up arrow", "W", "Space", and "none" for a free slot.
-    static std::string keyTitle(engine::Key key);
-
   private:
     void refresh();
     void say(const std::string& text);

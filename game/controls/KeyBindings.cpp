@@ -92,6 +92,32 @@ void KeyBindings::reset(engine::Prefs& store) {
                             engine::keyName(key(static_cast<RideAction>(a), s)));
 }
 
+std::string KeyBindings::keyTitle(Key key) {
+    switch (key) {
+        case Key::None:
+            return "none";
+        case Key::UpArrow:
+            return "Up arrow";
+        case Key::DownArrow:
+            return "Down arrow";
+        case Key::LeftArrow:
+            return "Left arrow";
+        case Key::RightArrow:
+            return "Right arrow";
+        default:
+            return engine::keyName(key);
+    }
+}
+
+std::string KeyBindings::keysOf(RideAction action) const {
+    std::string out;
+    for (Key k : keys_[at(action)]) {
+        if (k == Key::None) continue;
+        out += (out.empty() ? "" : " or ") + keyTitle(k);
+    }
+    return out.empty() ? "no key" : out;
+}
+
 const char* KeyBindings::actionTitle(RideAction action) {
     return kActions[at(action)].title;
 }

@@ -34,6 +34,12 @@ class KeyBindings {
     // Back to the arrows and W, A, S, D, saved.
     void reset(engine::Prefs& store);
 
+    // "Up arrow", "W", "Space", and "none" for a free slot.
+    static std::string keyTitle(engine::Key key);
+    // The action's keys for a player to read: "Up arrow or W", "I" (one slot free).
+    std::string keysOf(RideAction action) const;
+    bool operator==(const KeyBindings&) const = default;
+
     // "Throttle", "Brake", "Lean forward", "Lean back".
     static const char* actionTitle(RideAction action);
     // "KeyThrottle", "KeyThrottle2", "KeyBrake", ..., "KeyLeanBack2".

@@ -1,5 +1,8 @@
 #include "game/controls/Tutorial.h"
 
+#include <string>
+#include <string_view>
+
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -7,6 +10,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/controls/KeyBindings.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 
@@ -19,6 +23,18 @@ constexpr float kTapsFull = 6;
 constexpr int kLoadsWithTutorial = 2;
 constexpr const char* kTouchHint = "Tap twice to start";
 constexpr const char* kDesktopHint = "Click or press Space twice to start";
+// The level's lines on the keys start so while they name the first keys.
+constexpr std::string_view kDefaultKeysStart = "Up or W: throttle";
+
+// The first two lines, naming the player's keys; the lines after them stay.
+std::string withPlayersKeys(const std::string& lines, const KeyBindings& keys) {
+    std::size_t cut = lines.find('\n');
+    if (cut != std::string::npos) cut = lines.find('\n', cut + 1);
+    const std::string rest = cut == std::string::npos ? "" : lines.substr(cut);
+    return keys.keysOf(RideAction::Throttle) + ": throttle    " + keys.keysOf(RideAction::Brake) +
+           ": brake\n" + keys.keysOf(RideAction::LeanBack) + ": lean back    " +
+           keys.keysOf(RideAction::LeanForward) + ": lean forward" + rest;
+}
 }  // namespace
 
 void Tutorial::onCreate() {
@@ -68,8 +84,13 @@ void Tutorial::OnGameStart(const Sender&, const EventArgs&) {
 }
 
 void Tutorial::sayDesktopHint(engine::Object& container) {
-    for (engine::UiText* t : container.getComponentsInChildren<engine::UiText>(true))
+    const KeyBindings keys = KeyBindings::load(engine::prefs());
+    const bool ownKeys = !(keys == KeyBindings::defaults());
+    for (engine::UiText* t : container.getComponentsInChildren<engine::UiText>(true)) {
         if (t->text == kTouchHint) t->text = kDesktopHint;
+        // A player who chose other keys is told those.
+        if (ownKeys && t->text.starts_with(kDefaultKeysStart)) t->text = withPlayersKeys(t->text, keys);
+    }
 }
 
 void Tutorial::Check() {

@@ -2,6 +2,7 @@
 // Runs the built velkmoto executable in a folder of the test's own, as a bot or a level author would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -41,8 +42,10 @@ class VelkmotoRun : public testing::Test {
   protected:
     // Each test gets a clean folder named after it; the save directory is `dir/save`.
     void makeFolder(const std::string& prefix) {
+        // The process id keeps two checkouts running the same test at once out of each other's saves.
         dir = fs::path(testing::TempDir()) /
-              (prefix + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              (prefix + std::to_string(getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -155,3 +155,34 @@ TEST_F(ControlsTutorial, ACountAtTheTopOfTheRangeStaysThere) {
     EXPECT_FALSE(container->activeSelf());
     EXPECT_EQ(shownCount(), INT_MAX);
 }
+
+// A pad's A taps like Space, and a player who chose other riding keys reads those in the tutorial.
+TEST_F(ControlsTutorial, OnADesktopAPadsATapsAndTheLinesNameThePlayersKeys) {
+    prefs().setString("KeyThrottle", "I");
+    prefs().setString("KeyLeanBack2", "J");
+    World& w = engine.world();
+    w.beginConstruction();
+    Object* p = w.createObject("TutorialPanel");
+    Object* box = w.createObject("Container", p);
+    box->setActive(false);
+    auto* lines = w.createObject("Lines", box)->addComponent<UiText>();
+    lines->text =
+        "Up or W: throttle    Down or S: brake\nLeft or A: lean back    Right or D: lean forward\n"
+        "Lean in the air to land on both wheels";
+    auto* t = p->addComponent<Tutorial>();
+    t->TutorialContainer = box;
+    t->desktop = true;
+    w.endConstruction(p);
+    engine.frame(1 / 60.);
+    EXPECT_EQ(
+        lines->text,
+        "I or W: throttle    Down arrow or S: brake\nLeft arrow or J: lean back    Right arrow or D: lean "
+        "forward\nLean in the air to land on both wheels");
+    for (int i = 0; i < 2; ++i) {
+        in.padButton(Input::kScriptPad, static_cast<int>(PadButton::A), true);
+        engine.frame(1 / 60.);
+        in.padButton(Input::kScriptPad, static_cast<int>(PadButton::A), false);
+        engine.frame(1 / 60.);
+    }
+    EXPECT_EQ(starts.starts, 1);
+}
