@@ -174,9 +174,12 @@ std::vector<game::ReplayInfo> ReplayDirector::listReplays() {
         info.fileName = file.filename().string();
         AutomationScript s;
         std::string error;
-        if (!AutomationScript::load(info.path, s, error) || !s.scene) {
+        const bool parsed = AutomationScript::load(info.path, s, error);
+        if (!parsed || !s.scene || systems_.scenes().buildIndexOf(*s.scene) < 0) {
             info.damaged = true;
-            info.problem = error.empty() ? "it names no scene" : error;
+            info.problem = !parsed   ? error
+                           : s.scene ? "the build has no scene '" + *s.scene + "'"
+                                     : "it names no scene";
             engine::log::warning("replays: '" + info.path + "' is damaged and cannot be played (" +
                                  info.problem + ")");
             out.push_back(std::move(info));

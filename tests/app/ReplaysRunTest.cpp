@@ -141,6 +141,8 @@ TEST_F(Replays, DamagedFilesAreListedAsSuchAndNeverPlayed) {
     std::ofstream(replayFolder() / "AirportLevel2.RiderBike1.20261225-100000.replay")
         << "scene AirportLevel2\nat 1 key down UpArrow\nat zero quit\n";  // cut off mid-write, say
     fs::create_directories(replayFolder() / "Folder.R.20261226-100000.replay");
+    // A level this build no longer has.
+    std::ofstream(replayFolder() / "Gone.R.20261201-100000.replay") << "scene Gone\nat 1 quit\n";
 
     auto watch = write("watch.txt", at(60, "click OpenReplayList") + at(62, "dump") +
                                         at(63, "key down Escape") + at(64, "key up Escape") + at(65, "dump") +
@@ -166,7 +168,8 @@ TEST_F(Replays, DamagedFilesAreListedAsSuchAndNeverPlayed) {
               "Damaged: AirportLevel2.RiderBike1.20261225-100000.replay");
     EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow1Label"],
               "AirportLevel1   RiderBike1   36.55 s   2026-12-24 10:00");
-    EXPECT_FALSE(d[0]["ui"]["texts"].contains("ReplayRow2Label")) << "the folder is not listed";
+    EXPECT_EQ(d[0]["ui"]["texts"]["ReplayRow2Label"], "Damaged: Gone.R.20261201-100000.replay");
+    EXPECT_FALSE(d[0]["ui"]["texts"].contains("ReplayRow3Label")) << "the folder is not listed";
     bool logged = false;
     for (const auto& line : d[0]["log"])
         logged |= line.get<std::string>().find(
