@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiText.h"
 #include "game/core/PrefKeys.h"
 #include "game/progression/PlayerSelectionMenu.h"
@@ -221,4 +222,21 @@ TEST_F(StoreRow, BuysOnThePressWithExactlyEnoughAndStopsWhenTheBarIsFull) {
     EXPECT_EQ(engine::prefs().getInt(TotalCurrency), 9500);
     press("BuyTopSpeed");
     EXPECT_EQ(engine::prefs().getInt(TotalCurrency), 9500);
+}
+
+TEST_F(RiderSelection, TheRiderStandsOnlyWhileItsPanelIsOnScreen) {
+    auto* rect = menu->object()->addComponent<engine::UiRect>();
+    frame();
+    EXPECT_TRUE(modelShown(0));
+    // Slid away by its tween group (the main menu or a dialog in front): the rider goes with it.
+    rect->anchoredPosition = {2000, 0};
+    frame();
+    EXPECT_FALSE(modelShown(0));
+    release("Next");
+    frame();
+    EXPECT_FALSE(modelShown(1)) << "browsing off screen shows no rider";
+    rect->anchoredPosition = {0, 0};
+    frame();
+    EXPECT_TRUE(modelShown(1));
+    EXPECT_FALSE(modelShown(0));
 }
