@@ -1,5 +1,7 @@
 #include "app/AutomationScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -27,6 +29,18 @@ bool number(const std::string& s, double& out) {
     // Times and coordinates are kept as floats: a value past their range would be recorded as inf.
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out) &&
            std::fabs(out) <= FLT_MAX;
+}
+
+bool wholeNumber(const std::string& s, int& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+// What one word of a script line may hold: the line is split at white space and '#' starts a comment.
+bool oneWord(const std::string& s) {
+    return !s.empty() && std::none_of(s.begin(), s.end(), [](char c) {
+        return c == '#' || std::isspace(static_cast<unsigned char>(c));
+    });
 }
 
 std::string fmt(double v) {
@@ -84,8 +98,7 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             Pref p;
             p.key = w[1];
             int n = 0;
-            auto r = std::from_chars(w[2].data(), w[2].data() + w[2].size(), n);
-            p.isInt = r.ec == std::errc() && r.ptr == w[2].data() + w[2].size();
+            p.isInt = wholeNumber(w[2], n);
             p.intValue = p.isInt ? n : 0;
             if (!p.isInt) p.text = w[2];
             out.prefs.push_back(std::move(p));
@@ -181,6 +194,11 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
         out.commands.push_back(c);
     }
     return true;
+}
+
+bool AutomationScript::Pref::writable() const {
+    int n = 0;
+    return oneWord(key) && (isInt || (oneWord(text) && !wholeNumber(text, n)));
 }
 
 bool AutomationScript::load(const std::string& path, AutomationScript& out, std::string& error) {

@@ -63,6 +63,9 @@ struct AutomationScript {
         bool isInt = false;
         int intValue = 0;
         std::string text;
+        // Whether a `pref` line reads back as this value: the key and a text must be one word (no
+        // space, no '#'), and a text must not read as a whole number.
+        bool writable() const;
     };
     std::vector<Pref> prefs;
     // The "# replay KEY VALUE" notes, in file order: what a list of saved replays shows without a run.

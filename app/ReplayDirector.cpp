@@ -45,12 +45,13 @@ std::string oneLine(std::string s) {
 std::vector<AutomationScript::Pref> savedValuesForScript() {
     std::vector<AutomationScript::Pref> out;
     for (const auto& e : engine::prefs().entries()) {
-        const bool oneWord = !e.text.empty() && e.text.find_first_of(" \t\r\n#") == std::string::npos;
-        if (!e.isInt && !oneWord) {
-            engine::log::warning("recording: the saved text '" + e.key + "' cannot go in a script; left out");
+        AutomationScript::Pref p{e.key, e.isInt, e.intValue, e.isInt ? std::string() : e.text};
+        if (!p.writable()) {
+            engine::log::warning("recording: the saved value '" + e.key +
+                                 "' cannot go in a script; left out");
             continue;
         }
-        out.push_back({e.key, e.isInt, e.intValue, e.isInt ? std::string() : e.text});
+        out.push_back(std::move(p));
     }
     return out;
 }

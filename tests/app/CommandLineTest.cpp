@@ -130,6 +130,37 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_EQ(again.write(), s.write());
 }
 
+// A recording carries the saved values as `pref` lines: only those that read back as the same value.
+TEST(PlatformScript, OnlySavedValuesThatReadBackAreWritable) {
+    using Pref = AutomationScript::Pref;
+    struct Case {
+        Pref pref;
+        bool writable;
+    } cases[] = {
+        {{"PlayerIndex", true, -3, ""}, true},
+        {{"LevelName", false, 0, "AirportLevel1"}, true},
+        {{"Name", false, 0, "two words"}, false},
+        {{"Name", false, 0, "a#b"}, false},
+        {{"Name", false, 0, ""}, false},
+        {{"Name", false, 0, "42"}, false},  // would come back as a number
+        {{"two words", true, 1, ""}, false},
+        {{"tab\tkey", true, 1, ""}, false},
+        {{"", true, 1, ""}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.pref.key + "' '" + c.pref.text + "'");
+        EXPECT_EQ(c.pref.writable(), c.writable);
+        AutomationScript s;
+        s.prefs = {c.pref};
+        AutomationScript back;
+        std::string err;
+        const bool same = AutomationScript::parse(s.write(), back, err) && back.prefs.size() == 1 &&
+                          back.prefs[0].key == c.pref.key && back.prefs[0].isInt == c.pref.isInt &&
+                          back.prefs[0].intValue == c.pref.intValue && back.prefs[0].text == c.pref.text;
+        EXPECT_EQ(same, c.writable) << s.write();
+    }
+}
+
 TEST(PlatformScript, MalformedLinesNameTheLine) {
     struct Case {
         const char* text;
