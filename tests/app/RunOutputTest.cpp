@@ -15,7 +15,7 @@ namespace {
 
 class RunOutput : public velk_test::VelkmotoRun {
   protected:
-    void SetUp() override { makeFolder("velk-output-" + std::to_string(getpid()) + "-"); }
+    void SetUp() override { makeFolder("velk-output-"); }
 };
 
 TEST_F(RunOutput, AnOutputThatCannotBeWrittenIsExitOneWithAMessage) {

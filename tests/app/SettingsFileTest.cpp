@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,7 +12,7 @@ using velk::readContentSettings;
 namespace {
 
 fs::path folderWith(const std::string& name, const std::string* text) {
-    fs::path dir = fs::temp_directory_path() / ("velk-settings-" + name);
+    fs::path dir = fs::temp_directory_path() / ("velk-settings-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     if (text) std::ofstream(dir / "settings.json") << *text;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,7 @@ TEST_F(AudioSourceClipFiles, AMissingClipNamesWhereItWasLookedFor) {
 }
 
 TEST_F(AudioSourceClipFiles, AFileThatIsNotAWavIsAnError) {
-    auto dir = std::filesystem::temp_directory_path() / "velk_audioclip_test";
+    auto dir = std::filesystem::temp_directory_path() / ("velk_audioclip_test_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "sounds");
     { std::ofstream(dir / "sounds" / "Broken.wav") << "not a wave file"; }
     std::string error;

@@ -1,6 +1,7 @@
 #pragma once
 // A headless window with a GlRenderer for tests, and helpers to look at the pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -49,7 +50,8 @@ struct GlHarness {
 };
 
 inline std::string picturePath(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "velkmoto-render-tests";
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("velkmoto-render-tests-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

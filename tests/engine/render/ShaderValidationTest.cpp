@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,7 +17,7 @@ TEST(RenderShaders, EveryVariantIsValidGlsl330AndGlslEs300) {
     ASSERT_EQ(std::system("glslangValidator --version > /dev/null 2>&1"), 0)
         << "glslangValidator is missing (Debian package glslang-tools)";
     namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / "velkmoto-glsl";
+    fs::path dir = fs::temp_directory_path() / ("velkmoto-glsl-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (const shaders::ProgramSource* p : shaders::allPrograms()) {
         ASSERT_FALSE(p->variants.empty()) << p->name;

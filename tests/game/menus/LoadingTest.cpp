@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +23,8 @@ class LoadingView : public menus_test::MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
         dir = fs::path(testing::TempDir()) /
-              ("menus_loading_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("menus_loading_" + std::to_string(getpid()) + "_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": ["Splash", "MainMenu", "Level"]})";
         for (const char* s : {"Splash", "MainMenu", "Level"})

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -26,7 +28,8 @@ class LevelLists : public menus_test::MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
         dir = fs::path(testing::TempDir()) /
-              ("menus_levels_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("menus_levels_" + std::to_string(getpid()) + "_" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": ["Splash", "MainMenu", "AirportLevel1",
             "AirportLevel2", "AirportLevel3", "AirportLevel4", "WaterLevel1", "WaterLevel2", "AirportLevel6"]})";

@@ -129,7 +129,7 @@ TEST_F(RiderSelection, ExactlyEnoughCoinsBuysAndOneTooFewOpensTheInsufficientFun
 // A child buys riders from a real save file as fast as it can and is killed at some moment; the save it
 // leaves must hold every rider it paid for and no coins spent on a rider it does not own.
 TEST(RiderPurchase, AKillDuringPurchasesNeverSeparatesTheCoinsFromTheRider) {
-    const fs::path dir = fs::path(testing::TempDir()) / "menus_purchase_kill";
+    const fs::path dir = fs::path(testing::TempDir()) / ("menus_purchase_kill_" + std::to_string(getpid()));
     constexpr int kRiders = 400, kPrice = 7, kStart = kRiders * kPrice;
     for (int round = 0; round < 6; ++round) {
         fs::remove_all(dir);

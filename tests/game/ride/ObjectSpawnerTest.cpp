@@ -1,5 +1,6 @@
 // The object spawner and the cyclic pool, on templates read from files like a level's.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,8 @@ class Spawner : public testing::Test {
     // A folder per test: ctest runs the tests of this suite side by side.
     Spawner()
         : dir(fs::path(testing::TempDir()) /
-              ("velk-spawner-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
+              ("velk-spawner-" + std::to_string(getpid()) + "-" +
+               std::string(testing::UnitTest::GetInstance()->current_test_info()->name()))),
           assets(dir) {
         fs::create_directories(dir / "templates");
         for (int i = 0; i < 6; ++i) {
