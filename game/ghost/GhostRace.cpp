@@ -55,9 +55,8 @@ void GhostRace::setUp() {
     recordRig_.emplace(*player, recording_.tracks);
     best_ = GhostFiles::load(path_);
     if (!best_) return;
-    model_ = std::make_unique<GhostModel>(world(), *player);
-    playRig_.emplace(*model_->root(), best_->tracks);
-    playRig_->apply(*best_, 0, 1);
+    model_ = std::make_unique<GhostModel>(world(), *player, best_->tracks);
+    model_->pose(*best_, 0, 1);
 }
 
 void GhostRace::OnGameStart(const Sender&, const EventArgs&) {
@@ -127,13 +126,13 @@ void GhostRace::onLateUpdate() {
     const int last = best_->sampleCount() - 1;
     // Drawn between the last two steps' poses, as the player's bike is, so that the two line up.
     if (steps_ > last)
-        playRig_->apply(*best_, last, 1);
+        model_->pose(*best_, last, 1);
     else
-        playRig_->apply(*best_, steps_, sinceLastStep(world().time()));
+        model_->pose(*best_, steps_, sinceLastStep(world().time()));
     float fade = 1;
     if (engine::Object* player = player_.get()) {
-        const float d = engine::Vec3::distance(playRig_->root()->position(),
-                                               engine::RigidBody::drawnPosition(player->transform()));
+        const float d =
+            engine::Vec3::distance(model_->position(), engine::RigidBody::drawnPosition(player->transform()));
         const float x = std::clamp((d - kFadeNear) / (kFadeFar - kFadeNear), 0.0f, 1.0f);
         fade = x * x * (3 - 2 * x);
     }

@@ -47,7 +47,7 @@ class GhostRace : public Velk {
     // For the dump and tests.
     const GhostRun* ghost() const { return best_ ? &*best_ : nullptr; }
     const GhostRun& recording() const { return recording_; }
-    const GhostModel* model() const { return model_.get(); }
+    GhostModel* model() const { return model_.get(); }
     bool savedThisRide() const { return saved_; }
     const std::string& filePath() const { return path_; }
     // The sample the ghost shows at this moment (its last once it has finished).
@@ -65,7 +65,6 @@ class GhostRace : public Velk {
     std::string path_;
     std::optional<GhostRun> best_;
     std::unique_ptr<GhostModel> model_;
-    std::optional<GhostRig> playRig_;
     std::optional<GhostRig> recordRig_;
     GhostRun recording_;
     int steps_ = 0;  // physics steps since the ride started

@@ -1,7 +1,7 @@
 #pragma once
 // The moving parts of a rider tree that a ghost records: every node with meshes below it (the bike, its fork,
 // swing arm and wheels, the rider's bones, the ragdoll's bones), found by path so that a recording and the
-// tree it plays on need only share names.
+// rider it is played on need only share names.
 #include <string>
 #include <vector>
 
@@ -24,11 +24,6 @@ class GhostRig {
 
     // This moment's poses (the root's in world space, the others local) and shown flags.
     void capture(std::vector<GhostPose>& poses, std::vector<bool>& shown) const;
-    // Puts the tree in sample `s` of `run`, or between samples `s - 1` and `s` at `t` (0..1).
-    void apply(const GhostRun& run, int s, float t) const;
-
-    engine::Transform* root() const { return nodes_.empty() ? nullptr : nodes_[0]; }
-    int boundCount() const;
 
   private:
     std::vector<engine::Transform*> nodes_;

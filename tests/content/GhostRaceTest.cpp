@@ -21,6 +21,9 @@ using game::GhostRace;
 using game::GhostRun;
 
 constexpr const char* kBone = "Ragdoll/RagHead";
+// A mesh on a wheel, one on the rider's head and one on the ragdoll's, placed through their parts.
+const char* const kMeshes[] = {"SwingArm/RearWheelHub/RearWheelModel/Rim", "Rider/Hips/Spine/Head/Helmet",
+                               "Ragdoll/RagHead/Helmet"};
 
 // What the player looked like after each number of physics steps since the start.
 struct Seen {
@@ -28,6 +31,7 @@ struct Seen {
     Vec3 bonePosition;
     engine::Quat boneRotation;
     bool rider = false, ragdoll = false;
+    std::vector<Vec3> meshes;
 };
 
 class GhostRaceTest : public ride_scenario::RideScenario {
@@ -47,9 +51,14 @@ class GhostRaceTest : public ride_scenario::RideScenario {
         press(engine::Key::UpArrow);
         auto look = [&] {
             engine::Transform* bone = player()->transform().find(kBone);
-            seen[stepsSinceStart()] = {bikeTransform().position(), bone->localPosition(),
-                                       bone->localRotation(), bike()->PlayerObject->activeSelf(),
-                                       bike()->RagdollObject->activeSelf()};
+            Seen& at = seen[stepsSinceStart()];
+            at = {bikeTransform().position(),
+                  bone->localPosition(),
+                  bone->localRotation(),
+                  bike()->PlayerObject->activeSelf(),
+                  bike()->RagdollObject->activeSelf(),
+                  {}};
+            for (const char* m : kMeshes) at.meshes.push_back(player()->transform().find(m)->position());
         };
         look();
         EXPECT_TRUE(until(
@@ -109,9 +118,10 @@ TEST_F(GhostRaceTest, AFinishedRideIsKeptAndPlayedBackStepForStepWithTheRagdoll)
     record.entries.clear();
     loadRiding();
     ASSERT_NE(race()->ghost(), nullptr);
-    const engine::Object* ghost = race()->model()->root();
-    const engine::Object* ghostRider = ghost->transform().find("Rider")->object();
-    const engine::Object* ghostRagdoll = ghost->transform().find("Ragdoll")->object();
+    const game::GhostModel* ghost = race()->model();
+    const engine::Object* ghostRider = ghost->part("Rider/Hips/Pelvis");
+    const engine::Object* ghostRagdoll = ghost->part("Ragdoll/RagHips/Pelvis");
+    ASSERT_TRUE(ghostRider && ghostRagdoll);
     int framesChecked = 0;
     press(engine::Key::UpArrow);
     while (record.count("OnGameComplete") == 0 && now() < 20) {
@@ -121,7 +131,7 @@ TEST_F(GhostRaceTest, AFinishedRideIsKeptAndPlayedBackStepForStepWithTheRagdoll)
         if (step < 1 || step > finishStep || !first.count(step) || !first.count(step - 1)) continue;
         const float t = static_cast<float>(world().time().fixedAccumulator / engine::Time::kFixedStep);
         const Vec3 expected = Vec3::lerp(first.at(step - 1).position, first.at(step).position, t);
-        EXPECT_LT(Vec3::distance(ghost->transform().position(), expected), 1e-4f) << "step " << step;
+        EXPECT_LT(Vec3::distance(ghost->position(), expected), 1e-4f) << "step " << step;
         EXPECT_EQ(ghostRider->activeSelf(), first.at(step).rider) << "step " << step;
         EXPECT_EQ(ghostRagdoll->activeSelf(), first.at(step).ragdoll) << "step " << step;
         ++framesChecked;
@@ -129,6 +139,15 @@ TEST_F(GhostRaceTest, AFinishedRideIsKeptAndPlayedBackStepForStepWithTheRagdoll)
     release(engine::Key::UpArrow);
     seconds(0.5);
     EXPECT_GT(framesChecked, 100);
+    // Every mesh of the ghost where the ride had it, step by step.
+    game::GhostModel* model = race()->model();
+    for (const auto& [step, s] : first) {
+        if (step > finishStep) break;
+        model->pose(*race()->ghost(), step, 1);
+        for (size_t m = 0; m < std::size(kMeshes); ++m)
+            EXPECT_LT(Vec3::distance(model->part(kMeshes[m])->transform().position(), s.meshes[m]), 1e-4f)
+                << kMeshes[m] << " at step " << step;
+    }
     EXPECT_EQ(record.names(), firstEvents) << "the ghost adds no sound and no hub event";
     EXPECT_FALSE(race()->savedThisRide()) << "as fast as the ghost is not faster";
     EXPECT_EQ(readFile(ghostFile()), bytes);
