@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/core/VelkEvents.h"
 #include "game/ghost/GhostFiles.h"
+#include "game/replays/ReplayHost.h"
 
 namespace game {
 
@@ -63,7 +64,9 @@ void GhostRace::OnGameStart(const Sender&, const EventArgs&) {
     setUp();
     started_ = true;
     steps_ = 0;
-    recordingOn_ = recordRig_.has_value();
+    // A watched replay is a ride already ridden: it must not replace the ghost.
+    const ReplayHost* replays = world().service<ReplayHost>();
+    recordingOn_ = recordRig_.has_value() && !(replays && replays->playback().watching);
 }
 
 void GhostRace::record() {

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/ghost/GhostFiles.h"
 #include "game/ghost/GhostRace.h"
+#include "game/replays/ReplayHost.h"
 #include "tests/content/RideScenario.h"
 
 namespace {
@@ -204,4 +205,34 @@ TEST_F(GhostRaceTest, OnlyAFasterFinishReplacesTheGhostAndOffersToRaceIt) {
         EXPECT_EQ(button->activeSelf(), c.replaced)
             << c.what << ": \"Race this ghost\" after a new best only";
     }
+}
+
+namespace {
+
+// A run's replay player that is showing a replay.
+class WatchingReplays : public game::ReplayHost {
+  public:
+    void levelFinished() override {}
+    bool saveReplay(std::string&, std::string&) override { return false; }
+    std::vector<game::ReplayInfo> listReplays() override { return {}; }
+    void play(const std::string&) override {}
+    game::PlaybackState playback() const override {
+        game::PlaybackState p;
+        p.watching = true;
+        return p;
+    }
+    void control(game::ReplayAction) override {}
+    void seek(double) override {}
+};
+
+}  // namespace
+
+TEST_F(GhostRaceTest, AWatchedReplayKeepsNoGhost) {
+    WatchingReplays replays;
+    world().setService<game::ReplayHost>(&replays);
+    loadRiding();
+    rideThroughTheCrate();
+    EXPECT_FALSE(race()->savedThisRide());
+    EXPECT_FALSE(std::filesystem::exists(ghostFile()));
+    world().setService<game::ReplayHost>(nullptr);
 }
