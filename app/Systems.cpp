@@ -25,6 +25,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
 #include "engine/time/FramePacer.h"
@@ -148,6 +149,8 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
         // stop, the game goes on silent (the mixer logs why).
         p_->mixer = std::make_unique<engine::audio::Mixer>();
         p_->mixer->openDeviceInBackground();
+        // Linked programs are kept between runs: a launch links its shaders instead of compiling them.
+        engine::render::ProgramBinaryCache::setFolder(engine::render::ProgramBinaryCache::defaultFolder());
     }
     if (!config.headless || config.picture) {
         engine::WindowOptions wo;

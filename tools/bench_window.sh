@@ -3,6 +3,9 @@
 # given) and reports frames a second, CPU per frame, peak memory, launch to first frame and the renderer's
 # pass times, uncapped on every core, uncapped on two cores, and paced as a player runs it.
 # Usage: tools/bench_window.sh [build dir, default build] ; RUNS=3 FRAMES=900 change the work.
+# With X-Moto installed (Debian's xmoto) the same lines follow for it, interleaved run by run: it plays its
+# level XMOTO_LEVEL (_iL00_) for XMOTO_SECONDS (15) with the rider standing, its frames counted by
+# tools/swapcount.c. XMOTO=0 leaves it out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -48,19 +51,58 @@ one() {
   rm -rf "$dir"
 }
 
+# X-Moto, one run: the same five figures. It has no replay of ours to play and no frame count of its own
+# outside its replay benchmark, so it plays a level for a fixed time and a preloaded counter counts swaps.
+xmoto=/usr/games/xmoto
+swaplib=
+if [ "${XMOTO:-1}" != 0 ] && [ -x "$xmoto" ]; then
+  swaplib=$(mktemp -d)/libswapcount.so
+  cc -shared -fPIC -O2 -o "$swaplib" "$root/tools/swapcount.c" -ldl || swaplib=
+  xmotoConfig=$(mktemp -d)
+  # the first start fills its level database: not counted
+  timeout -s INT 60 "$xmoto" --configpath "$xmotoConfig" --nowww --nosound -win -res 1280x720 -ll >/dev/null 2>&1 || true
+fi
+xone() {
+  local pin=$1 demo=$2 dir start
+  dir=$(mktemp -d)
+  start=$(date +%s.%N)
+  # shellcheck disable=SC2086
+  SWAPCOUNT_OUT="$dir/swaps" LD_PRELOAD="$swaplib" /usr/bin/time -f "%e %U %S %M" -o "$dir/time" \
+    timeout -s INT "${XMOTO_SECONDS:-15}" $pin "$xmoto" --configpath "$xmotoConfig" --nowww --nosound -win \
+    -res 1280x720 $demo -l "${XMOTO_LEVEL:-_iL00_}" >/dev/null 2>&1 || true
+  read -r frames span firstWall < <(cat "$dir"/swaps.* 2>/dev/null | sort -n | tail -1)
+  read -r wall user sys kb < <(tail -1 "$dir/time")
+  awk -v s="$start" -v f="${firstWall:-0}" -v n="${frames:-0}" -v p="${span:-1}" -v w="$wall" -v u="$user" \
+    -v y="$sys" -v k="$kb" 'BEGIN {
+    if (n < 2) { print "0 0 0 0 0"; exit }
+    printf "%.1f %.1f %.0f %.3f %.0f\n", (n - 1) / p, (u + y) * 1000 / n, k / 1024, f - s, (u + y) * 100 / w }'
+  rm -rf "$dir"
+}
+
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+line() {
+  printf "%-28s fps %6s   CPU/frame %5s ms   CPU %4s %%   peak %4s MB   launch %s s\n" "$1" \
+    "$(echo "$2" | awk '{print $1}' | median)" "$(echo "$2" | awk '{print $2}' | median)" \
+    "$(echo "$2" | awk '{print $5}' | median)" "$(echo "$2" | awk '{print $3}' | median)" \
+    "$(echo "$2" | awk '{print $4}' | median)"
+}
+
 report() {
-  local label=$1 pin=$2 fps=$3 out
-  out=$(for _ in $(seq "$runs"); do one "$pin" "$fps"; done)
-  printf "%-28s fps %6s   CPU/frame %5s ms   CPU %4s %%   peak %4s MB   launch %s s\n" "$label" \
-    "$(echo "$out" | awk '{print $1}' | median)" "$(echo "$out" | awk '{print $2}' | median)" \
-    "$(echo "$out" | awk '{print $5}' | median)" "$(echo "$out" | awk '{print $3}' | median)" \
-    "$(echo "$out" | awk '{print $4}' | median)"
+  local label=$1 pin=$2 fps=$3 demo=$4 out xout=
+  for _ in $(seq "$runs"); do
+    out+=$(one "$pin" "$fps")$'\n'
+    [ -n "$swaplib" ] && xout+=$(xone "$pin" "$demo")$'\n'
+  done
+  line "$label" "$(echo -n "$out")"
   echo "    $(one "$pin" "$fps" 1 2>&1)"
+  [ -n "$swaplib" ] && line "  X-Moto, same" "$(echo -n "$xout")"
+  return 0
 }
 
 echo "VelkMoto window benchmark: AirportLevel1 replay, $frames frames, medians of $runs runs, $(nproc) cores"
-report "uncapped (--fps 0)" "" "--fps 0"
-report "uncapped, two cores" "taskset -c 0,1" "--fps 0"
-report "paced (display / game rate)" "" ""
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+report "uncapped (--fps 0)" "" "--fps 0" "--timedemo"
+report "uncapped, two cores" "taskset -c 0,1" "--fps 0" "--timedemo"
+report "paced (display / game rate)" "" "" ""
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/render/ProgramBinaryCache.h"
+
 namespace engine::render {
 
 namespace {
@@ -35,6 +37,12 @@ GLuint compile(GLenum stage, const std::string& source, const std::string& name,
 
 std::unique_ptr<GlProgram> GlProgram::build(const std::string& name, const std::string& vertexSource,
                                             const std::string& fragmentSource, std::string* error) {
+    if (GLuint cached = ProgramBinaryCache::load(vertexSource, fragmentSource)) {
+        std::unique_ptr<GlProgram> p(new GlProgram());
+        p->name_ = name;
+        p->id_ = cached;
+        return p;
+    }
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vs) return nullptr;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
@@ -47,6 +55,8 @@ std::unique_ptr<GlProgram> GlProgram::build(const std::string& name, const std::
     p->id_ = glCreateProgram();
     glAttachShader(p->id_, vs);
     glAttachShader(p->id_, fs);
+    const bool keep = !ProgramBinaryCache::folder().empty() && ProgramBinaryCache::supported();
+    if (keep) glProgramParameteri(p->id_, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p->id_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -60,6 +70,7 @@ std::unique_ptr<GlProgram> GlProgram::build(const std::string& name, const std::
         if (error) *error = "shader '" + name + "' does not link: " + log.data();
         return nullptr;
     }
+    if (keep) ProgramBinaryCache::store(p->id_, vertexSource, fragmentSource);
     return p;
 }
 

@@ -11,6 +11,7 @@ namespace engine::render {
 class GlProgram {
   public:
     // Null with the compiler's log in `error` when a stage does not compile or the program does not link.
+    // Linked from the program binary cache when it holds these sources for this driver.
     static std::unique_ptr<GlProgram> build(const std::string& name, const std::string& vertexSource,
                                             const std::string& fragmentSource, std::string* error);
     ~GlProgram();
