@@ -34,34 +34,37 @@ one() {
   local start
   start=$(date +%s.%N)
   # shellcheck disable=SC2086
-  SDL_AUDIODRIVER=dummy VELKMOTO_PASS_TIMES=$times /usr/bin/time -f "%e %U %S %M" -o "$dir/time" \
-    $pin "$game" --save-dir "$dir" --scene AirportLevel1 --replay "$replay" --frames "$frames" $fps \
+  SWAPCOUNT_OUT="$dir/swaps" LD_PRELOAD="$swaplib" SDL_AUDIODRIVER=dummy VELKMOTO_PASS_TIMES=$times \
+    /usr/bin/time -f "%e %U %S %M" -o "$dir/time" $pin "$game" --save-dir "$dir" --scene AirportLevel1 --replay "$replay" --frames "$frames" $fps \
     >/dev/null 2>"$dir/err" || { cat "$dir/err" >&2; return 1; }
-  local first
+  local first frames span
   first=$(sed -n 's/.*first frame on screen at \([0-9.]*\) s.*/\1/p' "$dir/velkmoto.log" | head -1)
+  read -r frames span _ < <(cat "$dir"/swaps.* | sort -n | tail -1)
   read -r wall user sys kb <"$dir/time"
   if [ "$times" = 1 ]; then
     grep -h '^pass times' "$dir/err" >&2
     rm -rf "$dir"
     return 0
   fi
-  awk -v s="$start" -v f="$first" -v w="$wall" -v u="$user" -v y="$sys" -v k="$kb" -v n="$frames" 'BEGIN {
-    launch = f - s; ride = w - launch;
-    printf "%.1f %.1f %.0f %.3f %.0f\n", n / ride, (u + y) * 1000 / n, k / 1024, launch, (u + y) * 100 / w }'
+  awk -v s="$start" -v f="$first" -v w="$wall" -v u="$user" -v y="$sys" -v k="$kb" -v n="$frames" -v p="$span" 'BEGIN {
+    printf "%.1f %.1f %.0f %.3f %.0f\n", (n - 1) / p, (u + y) * 1000 / n, k / 1024, f - s, (u + y) * 100 / w }'
   rm -rf "$dir"
 }
 
-# X-Moto, one run: the same five figures. It has no replay of ours to play and no frame count of its own
-# outside its replay benchmark, so it plays a level for a fixed time and a preloaded counter counts swaps.
+# Frames are counted by a preloaded swap counter for both games: a replay that ends before FRAMES frames
+# (a loaded machine draws fewer in its time) must not be counted as FRAMES.
+swaplib=$(mktemp -d)/libswapcount.so
+cc -shared -fPIC -O2 -o "$swaplib" "$root/tools/swapcount.c" -ldl || { echo "bench_window: needs cc" >&2; exit 2; }
 xmoto=/usr/games/xmoto
-swaplib=
+withXmoto=
 if [ "${XMOTO:-1}" != 0 ] && [ -x "$xmoto" ]; then
-  swaplib=$(mktemp -d)/libswapcount.so
-  cc -shared -fPIC -O2 -o "$swaplib" "$root/tools/swapcount.c" -ldl || swaplib=
+  withXmoto=1
   xmotoConfig=$(mktemp -d)
   # the first start fills its level database: not counted
   timeout -s INT 60 "$xmoto" --configpath "$xmotoConfig" --nowww --nosound -win -res 1280x720 -ll >/dev/null 2>&1 || true
 fi
+# X-Moto, one run: the same five figures. It has no replay of ours to play and no frame count of its own
+# outside its replay benchmark, so it plays a level for a fixed time.
 xone() {
   local pin=$1 demo=$2 dir start
   dir=$(mktemp -d)
@@ -92,11 +95,11 @@ report() {
   local label=$1 pin=$2 fps=$3 demo=$4 out xout=
   for _ in $(seq "$runs"); do
     out+=$(one "$pin" "$fps")$'\n'
-    [ -n "$swaplib" ] && xout+=$(xone "$pin" "$demo")$'\n'
+    [ -n "$withXmoto" ] && xout+=$(xone "$pin" "$demo")$'\n'
   done
   line "$label" "$(echo -n "$out")"
   echo "    $(one "$pin" "$fps" 1 2>&1)"
-  [ -n "$swaplib" ] && line "  X-Moto, same" "$(echo -n "$xout")"
+  [ -n "$withXmoto" ] && line "  X-Moto, same" "$(echo -n "$xout")"
   return 0
 }
 

@@ -7,7 +7,10 @@ first frame drawn in the menu. The time is taken on this side, from just before 
 that line arrives, so it includes loading the program, the window and OpenGL context, the splash and the
 menu scene's load. Prints each run and the median.
 
-    python3 tools/startup_time.py [--game build/velkmoto] [--runs 9]
+With --xmoto, X-Moto (Debian's xmoto) is launched as often, runs interleaved, and timed from the launch to
+its first swap (counted by tools/swapcount.c, preloaded): the first picture it puts on the screen.
+
+    python3 tools/startup_time.py [--game build/velkmoto] [--runs 9] [--xmoto]
 """
 import argparse
 import json
@@ -41,29 +44,74 @@ def one_run(game, folder):
     return found
 
 
+def xmoto_run(lib, config, folder):
+    out = os.path.join(folder, "swaps")
+    for name in os.listdir(folder):
+        if name.startswith("swaps."):
+            os.remove(os.path.join(folder, name))
+    env = dict(os.environ, LD_PRELOAD=lib, SWAPCOUNT_OUT=out)
+    start = time.time()
+    p = subprocess.Popen(["/usr/games/xmoto", "--configpath", config, "--nowww", "--nosound", "-win", "-res",
+                          "1280x720"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    found = None
+    give_up = time.monotonic() + 20
+    while found is None and time.monotonic() < give_up and p.poll() is None:
+        time.sleep(0.002)
+        for name in os.listdir(folder):
+            if name.startswith("swaps."):
+                with open(os.path.join(folder, name)) as f:
+                    parts = f.read().split()
+                if len(parts) == 3:
+                    found = float(parts[2]) - start
+    p.send_signal(2)
+    try:
+        p.wait(5)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        p.wait()
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "velkmoto"))
     ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--xmoto", action="store_true", help="time X-Moto's launch too, runs interleaved")
     ap.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     a = ap.parse_args()
     if not a.inner and not os.environ.get("DISPLAY"):
         # Under a fresh X server of its own, 1280 x 720, as a player's desktop would give it.
         cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable, __file__, "--inner",
-               "--game", a.game, "--runs", str(a.runs)]
+               "--game", a.game, "--runs", str(a.runs)] + (["--xmoto"] if a.xmoto else [])
         return subprocess.call(cmd)
     folder = tempfile.mkdtemp(prefix="velk_startup_")
-    times = []
+    lib = config = None
+    if a.xmoto:
+        lib = os.path.join(folder, "libswapcount.so")
+        subprocess.check_call(["cc", "-shared", "-fPIC", "-O2", "-o", lib,
+                               os.path.join(os.path.dirname(os.path.abspath(__file__)), "swapcount.c"), "-ldl"])
+        config = os.path.join(folder, "xmoto")
+        # its first start fills its level database: not counted
+        subprocess.call(["/usr/games/xmoto", "--configpath", config, "--nowww", "--nosound", "-ll"],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    times, xtimes = [], []
     for i in range(a.runs):
         t = one_run(os.path.abspath(a.game), folder)
         if t is None:
             print("run %d: no menu frame seen" % (i + 1))
-            continue
-        times.append(t)
-        print("run %d: %.3f s" % (i + 1, t))
+        else:
+            times.append(t)
+            print("run %d: %.3f s" % (i + 1, t))
+        if a.xmoto:
+            x = xmoto_run(lib, config, folder)
+            if x is not None:
+                xtimes.append(x)
+                print("       X-Moto %.3f s" % x)
     shutil.rmtree(folder, ignore_errors=True)
     if times:
         print("median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(times), min(times), len(times)))
+    if xtimes:
+        print("X-Moto median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(xtimes), min(xtimes), len(xtimes)))
     return 0 if times else 1
 
 

@@ -1,7 +1,7 @@
 // Counts a program's frames for the window benchmark: preloaded (LD_PRELOAD) into a game that swaps with
 // SDL, it writes "<swaps> <seconds from the first swap to the last> <wall clock of the first swap>" to
-// $SWAPCOUNT_OUT.<pid> every 30 swaps and at exit, so a run stopped by a signal still leaves its count.
-// Built by tools/bench_window.sh.
+// $SWAPCOUNT_OUT.<pid> at the first swap, every 30 and at exit, so a run stopped by a signal still leaves its
+// count. Built by tools/bench_window.sh.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -38,7 +38,8 @@ static void count(void) {
         firstWall = (double)w.tv_sec + (double)w.tv_nsec * 1e-9;
     }
     last = t;
-    if (++swaps % 30 == 0) report();
+    // at once for the first frame (a launch's time), then now and then
+    if (++swaps == 1 || swaps % 30 == 0) report();
 }
 
 void SDL_GL_SwapWindow(void* window) {
