@@ -64,6 +64,7 @@ void Mixer::openDeviceInBackground() {
     openError_.clear();
     opener_ = std::thread([this] {
         if (!openWithFallback(&openError_)) log::warning("no sound device: " + openError_);
+        SDL_TLSCleanup();  // SDL keeps its error text per thread; this thread is not one of SDL's
     });
 }
 
