@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/GameProcess.h"
 #include "engine/prefs/Prefs.h"
 
 namespace fs = std::filesystem;
@@ -135,26 +136,22 @@ Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, con
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
     if (o.rider >= 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", o.rider);
-    const fs::path scriptFile = dir / "input.txt", dumpFile = dir / "dump.jsonl";
+    const fs::path scriptFile = dir / "input.txt";
     std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "", shift);
     Outcome out;
     out.shift = shift;
-    const std::string cmd = "'" + o.game + "' --headless --scene '" + o.level + "' --save-dir '" +
-                            (dir / "save").string() + "' --replay '" + scriptFile.string() + "' --dump '" +
-                            dumpFile.string() + "' >/dev/null 2>&1";
+    const velk::GameProcessResult run = velk::runGameProcess(
+        "'" + o.game + "' --headless --scene '" + o.level + "' --save-dir '" + (dir / "save").string() +
+            "' --replay '" + scriptFile.string() + "' --dump -",
+        dir / "stderr.txt");
     out.failAt = horizon;
-    if (std::system(cmd.c_str()) != 0) {
+    if (run.status != 0) {
         out.failAt = 0;
         out.why = "the game did not run";
         return out;
     }
-    std::ifstream in(dumpFile);
-    std::string lineText;
     double bestX = -1e9, bestAt = 0;
-    while (std::getline(in, lineText)) {
-        if (lineText.empty() || lineText[0] != '{') continue;
-        const auto d = nlohmann::json::parse(lineText, nullptr, false);
-        if (d.is_discarded()) continue;
+    for (const nlohmann::json& d : run.dumps()) {
         const double t = d.value("time", 0.0);
         for (auto& l : d["log"]) {
             const std::string s = l.get<std::string>();

@@ -1,6 +1,5 @@
 // The gallery scene driven by scripts, as a level author or a bot would: a button's action in the dump,
 // every advert kind answered each way, the banner kept across a reload, and pictures of the overlays.
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -18,7 +17,7 @@ using velk_test::RunResult;
 class GalleryRun : public velk_test::VelkmotoRun {
   protected:
     // The folder carries the process id: another checkout's tests may run the same test at the same time.
-    void SetUp() override { makeFolder("velk-gallery-" + std::to_string(getpid()) + "-"); }
+    void SetUp() override { makeFolder("velk-gallery-"); }
     RunResult run(const std::string& script, const std::string& extra = "") {
         auto file = write("s.txt", script);
         return velkmoto("--headless --scene Gallery --dump - --script '" + file.string() + "' " + extra);

@@ -1,7 +1,6 @@
 // What a run writes (the dump, the recording) either arrives whole or the run says it did not: a full
 // disk is exit 1 with a message, a dump reader that goes away ends the run cleanly, and text that is
 // not UTF-8 cannot stop the dump.
-#include <unistd.h>
 
 #include <filesystem>
 

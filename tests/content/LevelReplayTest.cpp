@@ -2,8 +2,6 @@
 // from a fresh save directory, finish it; holding the throttle alone does not, from the third level of a
 // world on; and the level and rider templates load with every part a ride needs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +42,7 @@
 #include "game/ride/IKControl.h"
 #include "game/ride/RagDollDataCopier.h"
 #include "game/ride/bikeController.h"
+#include "tests/app/VelkmotoRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -68,11 +67,6 @@ std::vector<Level> allLevels() {
     return out;
 }
 const std::vector<Level> kLevels = allLevels();
-
-// The process id keeps two checkouts testing at once out of each other's folders.
-fs::path runDir(const std::string& what, const std::string& file) {
-    return fs::path(testing::TempDir()) / ("velk-" + what + "-" + std::to_string(::getpid()) + "-" + file);
-}
 
 fs::path contentDir() {
     return fs::path(VELKMOTO_SOURCE_DIR) / "content";
@@ -137,19 +131,14 @@ std::vector<json> runScript(const std::string& scene, int rider, const std::stri
                             int& status) {
     fs::create_directories(dir / "save");
     if (rider != 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", rider);
-    const fs::path script = dir / "watched.txt", dumps = dir / "dumps.jsonl";
+    const fs::path script = dir / "watched.txt";
     std::ofstream(script) << text;
-    const std::string cmd = std::string(VELKMOTO_BINARY_DIR) + "/velkmoto --headless --scene " + scene +
-                            " --save-dir '" + (dir / "save").string() + "' --replay '" + script.string() +
-                            "' --dump '" + dumps.string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
-    const int st = std::system(cmd.c_str());
-    status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::vector<json> out;
-    std::ifstream d(dumps);
-    std::string line;
-    while (std::getline(d, line))
-        if (!line.empty() && line[0] == '{') out.push_back(json::parse(line));
-    return out;
+    const velk_test::RunResult r =
+        velk_test::runVelkmoto("--headless --scene " + scene + " --save-dir '" + (dir / "save").string() +
+                                   "' --replay '" + script.string() + "' --dump -",
+                               dir);
+    status = r.status;
+    return r.dumps();
 }
 
 std::vector<json> runReplay(const Replay& r, const fs::path& dir, int& status) {
@@ -179,9 +168,7 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     const Replay& replay = GetParam();
     const std::string scene = replay.scene;
     ASSERT_TRUE(fs::exists(contentDir() / "replays" / replay.file())) << "no replay " << replay.file();
-    const fs::path dir = runDir("replay", replay.file());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = velk_test::processFolder("velk-replay-" + replay.file());
     int status = -1;
     const std::vector<json> dumps = runReplay(replay, dir, status);
     ASSERT_EQ(status, 0);
@@ -269,8 +256,7 @@ std::vector<Replay> throttleCases() {
 // From the third level of a world on, a rider who only holds the throttle does not reach the finish.
 TEST_P(ThrottleAlone, DoesNotFinishTheLevel) {
     const Replay& c = GetParam();
-    const fs::path dir = runDir("throttle", c.file());
-    fs::remove_all(dir);
+    const fs::path dir = velk_test::processFolder("velk-throttle-" + c.file());
     int status = -1;
     // The tutorial's two taps, then the throttle held for longer than any level takes.
     std::string script = "seed 1\nfps 60\nat 0.1 tap 640 360\nat 0.3 tap 640 360\nat 0.5 key down UpArrow\n";
@@ -299,14 +285,7 @@ namespace {
 // input, so the tutorial waits.
 class LevelContent : public testing::TestWithParam<Level> {
   protected:
-    void SetUp() override {
-        engine::setPrefs(engine::Prefs::inMemory());
-        game::Velk::RetryCountLeft = 0;
-    }
-    void TearDown() override {
-        systems.reset();
-        engine::setPrefs(nullptr);
-    }
+    void TearDown() override { systems.reset(); }
     engine::World& world() { return engine.world(); }
     engine::Object* named(const std::string& name) {
         for (auto& o : world().objects())
