@@ -11,13 +11,8 @@
 
 namespace engine {
 
-// Only the width matters: every SDL event comes with the height it needs.
-void Input::setScreenSize(int width, int /*height*/) {
-    screenWidth_ = width;
-}
-
 void Input::feedSdlEvent(const SDL_Event& e, int windowHeight) {
-    feedSdlEvent(e, screenWidth_ > 0 ? screenWidth_ : Screen::width(), windowHeight);
+    feedSdlEvent(e, Screen::width(), windowHeight);
 }
 
 void Input::feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight) {
@@ -149,9 +144,7 @@ void Input::pointerUpAt(float x, float y) {
 }
 
 void Input::reset() {
-    const int width = screenWidth_;
     *this = Input();
-    screenWidth_ = width;
 }
 
 void Input::releaseAll() {

@@ -29,10 +29,9 @@ class Input {
     // ---- feeding (any time between frames) ----
     // Keyboard, left mouse button as the primary pointer, and touch. SDL's y grows downward: a window row r
     // becomes y = windowHeight - 1 - r. Touch positions are normalised, so they need the window width too;
-    // the two-argument form takes the width given to setScreenSize, else engine::Screen's width.
+    // the two-argument form takes engine::Screen's width.
     void feedSdlEvent(const SDL_Event& e, int windowHeight);
     void feedSdlEvent(const SDL_Event& e, int windowWidth, int windowHeight);
-    void setScreenSize(int width, int height);
 
     // The automation script's direct calls; an unknown key name is ignored with false and a warning.
     bool pressKey(std::string_view name);
@@ -192,7 +191,6 @@ class Input {
     std::bitset<kPadButtonCount> padHeld_, padDown_, padUp_;
 
     Vec3 acceleration_;
-    int screenWidth_ = 0;
 };
 
 }  // namespace engine

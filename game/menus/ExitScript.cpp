@@ -28,8 +28,6 @@ VELK_REFLECT(ExitScript, Velk) {
     t.field("TotalCoin", &ExitScript::TotalCoin);
 }
 
-VELK_REFLECT(CreditScene, Velk) {
-    (void)t;
-}
+VELK_REFLECT(CreditScene, Velk) {}
 
 }  // namespace game

@@ -116,8 +116,6 @@ void MenuBackButton::goBack() {
     }
 }
 
-VELK_REFLECT(MenuBackButton, Velk) {
-    (void)t;
-}
+VELK_REFLECT(MenuBackButton, Velk) {}
 
 }  // namespace game

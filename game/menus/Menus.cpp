@@ -73,8 +73,6 @@ void fillMenuDump(engine::DumpJson& d, engine::World& world) {
     d["menu"] = menu;
 }
 
-VELK_REFLECT(Menus, engine::Behaviour) {
-    (void)t;
-}
+VELK_REFLECT(Menus, engine::Behaviour) {}
 
 }  // namespace game
