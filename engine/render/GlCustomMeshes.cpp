@@ -1,7 +1,5 @@
 #include "engine/render/GlCustomMeshes.h"
 
-#include <cstddef>
-
 namespace engine::render {
 
 GlCustomMeshes::~GlCustomMeshes() {
@@ -9,9 +7,7 @@ GlCustomMeshes::~GlCustomMeshes() {
 }
 
 void GlCustomMeshes::release(Entry& e) {
-    glDeleteBuffers(1, &e.ibo);
-    glDeleteBuffers(1, &e.vbo);
-    glDeleteVertexArrays(1, &e.vao);
+    releaseMeshBuffers(e.gl);
 }
 
 void GlCustomMeshes::collect() {
@@ -38,30 +34,11 @@ void GlCustomMeshes::draw(const std::shared_ptr<const CustomMesh>& mesh) {
         Entry e;
         e.mesh = mesh;
         e.count = static_cast<GLsizei>(mesh->indices.size());
-        glGenVertexArrays(1, &e.vao);
-        glBindVertexArray(e.vao);
-        glGenBuffers(1, &e.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(MeshVertex)),
-                     mesh->vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &e.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        e.gl = uploadMeshBuffers(mesh->vertices, mesh->indices.data(),
+                                 mesh->indices.size() * sizeof(std::uint32_t));
         it = entries_.emplace(mesh.get(), e).first;
     } else {
-        glBindVertexArray(it->second.vao);
+        glBindVertexArray(it->second.gl.vao);
     }
     glDrawElements(GL_TRIANGLES, it->second.count, GL_UNSIGNED_INT, nullptr);
 }

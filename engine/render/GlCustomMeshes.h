@@ -5,6 +5,7 @@
 
 #include "engine/platform/Gl.h"
 #include "engine/render/CustomMesh.h"
+#include "engine/render/GlMeshBuffers.h"
 
 namespace engine::render {
 
@@ -23,7 +24,7 @@ class GlCustomMeshes {
   private:
     struct Entry {
         std::weak_ptr<const CustomMesh> mesh;
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GlMeshBuffers gl;
         GLsizei count = 0;
     };
     static void release(Entry& e);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/platform/Gl.h"
+#include "engine/render/GlMeshBuffers.h"
 #include "engine/render/MeshKind.h"
 
 namespace engine::render {
@@ -14,7 +15,7 @@ class GlMeshes {
     GlMeshes(const GlMeshes&) = delete;
     GlMeshes& operator=(const GlMeshes&) = delete;
 
-    void bind() const { glBindVertexArray(vao_); }
+    void bind() const { glBindVertexArray(buffers_.vao); }
     // Draws one mesh; the vertex array must be bound. `fine` picks the subdivided version.
     void draw(MeshKind kind, bool fine = false) const;
     static constexpr int kFineCells = 16;
@@ -24,7 +25,7 @@ class GlMeshes {
         GLsizei count = 0;
         size_t offset = 0;  // bytes into the index buffer
     };
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    GlMeshBuffers buffers_;
     std::array<Range, MeshKindCount * 2> ranges_{};  // coarse kinds, then fine ones
 };
 
