@@ -11,7 +11,10 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/LinkOpener.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ShaderGlobals.h"
@@ -34,6 +37,9 @@ class ProcessStateReset : public testing::EmptyTestEventListener {
         Application::setDeveloper(false);
         Application::setContentDir("");
         Application::setSaveDir("");
+        SystemInfo::overrideSystemMemorySize(std::nullopt);
+        LinkOpener::takeRequests();
+        Vibrator::takeRequests();
         QualitySettings::setLevel(1);
         AudioListener::setVolume(1);
         ShaderGlobals::clear();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/Systems.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -42,7 +41,6 @@ TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
         std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content" / "scenes" / (std::string(lv.scene) + ".json");
     if (!std::filesystem::exists(file)) GTEST_SKIP() << "no " << lv.scene << " scene yet";
     constexpr int w = 1280, h = 720;  // the size the level's panels are laid out for
-    ScreenSizeFor screen(w, h);
     RenderContent content({lv.scene});
     {
         Engine engine;
@@ -87,7 +85,6 @@ TEST_P(LevelPicture, SkyAboveGroundBelowAndTheBikeInView) {
             for (int x = -30; x <= 30; ++x) red += isRed(pixelAt(im, bike + Vec2{float(x), float(y)}));
         EXPECT_GT(red, 20) << "the red bike around " << bike.x << "," << bike.y;
     }
-    AudioClip::setSearchPaths({});
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstLevels, LevelPicture, ::testing::ValuesIn(kLevels),

@@ -71,16 +71,13 @@ void FixtureContent::writeBuild() {
 }
 
 RideScenario::RideScenario() {
-    game::Velk::RetryCountLeft = 0;
-    game::Velk::GameRestart = false;
     reopenStore();
 }
 
 RideScenario::~RideScenario() {
     systems.reset();
+    // The store is a file in the fixture's folder, which goes next.
     engine::setPrefs(nullptr);
-    game::Velk::RetryCountLeft = 0;
-    game::Velk::GameRestart = false;
 }
 
 void RideScenario::reopenStore() {

@@ -9,8 +9,6 @@
 using namespace engine;
 
 TEST(AudioSourceClipLoader, SceneLoadsFindClipsByNameThroughTheAssetLoaders) {
-    const auto saved = AudioClip::searchPaths();
-    AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
     AssetLoadContext ctx(std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content");
     std::string error;
     auto clip = ctx.load<AudioClip>("GameOver", error);
@@ -19,5 +17,4 @@ TEST(AudioSourceClipLoader, SceneLoadsFindClipsByNameThroughTheAssetLoaders) {
     EXPECT_NEAR(clip->length(), 2.6, 0.01);
     EXPECT_EQ(ctx.load<AudioClip>("NoSuchSound", error), nullptr);
     EXPECT_NE(error.find("NoSuchSound.wav"), std::string::npos) << error;
-    AudioClip::setSearchPaths(saved);
 }

@@ -11,15 +11,8 @@ using namespace engine;
 
 namespace {
 
-class AudioSourceClipFiles : public testing::Test {
-  protected:
-    void SetUp() override {
-        saved = AudioClip::searchPaths();
-        AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
-    }
-    void TearDown() override { AudioClip::setSearchPaths(saved); }
-    std::vector<std::filesystem::path> saved;
-};
+// The test main points the clips at the sounds the build synthesised (build/content/sounds).
+class AudioSourceClipFiles : public testing::Test {};
 
 }  // namespace
 

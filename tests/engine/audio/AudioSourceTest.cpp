@@ -18,9 +18,6 @@ namespace {
 // A headless world: the audio system without a device, sixty frames a second.
 class AudioSourceTest : public testing::Test {
   protected:
-    void SetUp() override { AudioListener::setVolume(1); }
-    void TearDown() override { AudioListener::setVolume(1); }
-
     AudioSource* source(const std::string& name, std::shared_ptr<AudioClip> clip = nullptr) {
         auto* s = engine.world().createObject(name)->addComponent<AudioSource>();
         s->setClip(std::move(clip));

@@ -17,9 +17,6 @@ namespace {
 
 class AudioSystemTest : public testing::Test {
   protected:
-    void SetUp() override { AudioListener::setVolume(1); }
-    void TearDown() override { AudioListener::setVolume(1); }
-
     AudioSource* source(const std::string& name, std::shared_ptr<AudioClip> clip, bool loop = false) {
         auto* s = engine.world().createObject(name)->addComponent<AudioSource>();
         s->setClip(std::move(clip));

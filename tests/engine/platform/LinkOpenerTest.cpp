@@ -50,8 +50,6 @@ TEST(LinkOpener, HeadlessRecordsEveryRequestOpensNothingAndWarnsOfARefusal) {
     EXPECT_TRUE(requests[1].refused);
     EXPECT_EQ(log.count("refused to open the link 'ftp://example.org'"), 1);
     EXPECT_TRUE(LinkOpener::takeRequests().empty());
-    engine::Application::setHeadless(false);
-    engine::Application::setSettings({});
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ using render::testing::RenderContent;
 class RenderCollectLevel : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(scenes.loadSceneNow("RenderLevel")) << scenes.lastError(); }
-    void TearDown() override { QualitySettings::setLevel(1); }
     RenderContent content;
     Engine engine;
     SceneManager scenes{engine, content.dir()};
@@ -159,7 +158,7 @@ Object* widget(World& w, Object* parent, const char* name, Vec2 pos) {
 }
 
 TEST(RenderCollectUi, CanvasOrderColoursAlphaFillsAndText) {
-    render::testing::ScreenSizeFor screen(800, 600);
+    Screen::setSize(800, 600);
     Engine engine;
     World& w = engine.world();
     Object* top = w.createObject("Top");

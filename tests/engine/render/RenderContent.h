@@ -47,12 +47,6 @@ class RenderContent {
     std::filesystem::path dir_;
 };
 
-// Sets the screen size for a test and puts the default back however the test ends.
-struct ScreenSizeFor {
-    ScreenSizeFor(int w, int h) { Screen::setSize(w, h); }
-    ~ScreenSizeFor() { Screen::setSize(1280, 720); }
-};
-
 // A PNG as the renderer's Image (rows bottom first); empty when it cannot be read.
 inline Image readPng(const std::string& path) {
     int w = 0, h = 0, n = 0;

@@ -48,8 +48,6 @@ class RenderSystemGl : public ::testing::Test {
         if (rs) engine.removeSystem(rs.get());
         rs.reset();
         window.reset();
-        Screen::setSize(1280, 720);
-        QualitySettings::setLevel(1);
     }
     // One frame with a picture asked for through the world's service, read back from the file.
     Image shoot(const std::string& name, int scale = 1) {
@@ -233,7 +231,7 @@ class CallbackCount : public Behaviour, public CameraListener {
 // frames without a picture stay on the null renderer, and each frame notifies the camera once.
 TEST(RenderSystemOnDemand, OpensAnOffscreenContextForTheFirstPicture) {
     if (glDisabledByEnvironment()) GTEST_SKIP() << "VELKMOTO_NO_GL=1";
-    ScreenSizeFor screen(kWidth, kHeight);
+    Screen::setSize(kWidth, kHeight);
     RenderContent content;
     Engine engine;
     SceneManager scenes(engine, content.dir());

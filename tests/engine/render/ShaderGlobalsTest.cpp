@@ -5,17 +5,7 @@
 
 using namespace engine;
 
-namespace {
-
-class ShaderGlobalsStore : public testing::Test {
-  protected:
-    void SetUp() override { ShaderGlobals::clear(); }
-    void TearDown() override { ShaderGlobals::clear(); }
-};
-
-}  // namespace
-
-TEST_F(ShaderGlobalsStore, ValuesReadBackByNameWithFallbacks) {
+TEST(ShaderGlobalsStore, ValuesReadBackByNameWithFallbacks) {
     EXPECT_EQ(ShaderGlobals::getFloat("_Dist", 100), 100);
     EXPECT_FALSE(ShaderGlobals::hasFloat("_Dist"));
     ShaderGlobals::setFloat("_Dist", 42);
@@ -31,7 +21,7 @@ TEST_F(ShaderGlobalsStore, ValuesReadBackByNameWithFallbacks) {
     EXPECT_EQ(ShaderGlobals::getColor("_None", Color::red()), Color::red());
 }
 
-TEST_F(ShaderGlobalsStore, TheRendererSeesTheCurvedWorldParameters) {
+TEST(ShaderGlobalsStore, TheRendererSeesTheCurvedWorldParameters) {
     ShaderGlobals::setFloat("_CurvatureX", 0.002f);
     ShaderGlobals::setFloat("_CurvatureY", -0.001f);
     ShaderGlobals::setFloat("_Dist", 50);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scenes/SceneManager.h"
@@ -231,8 +230,6 @@ TEST_F(SceneFile, LoadWriteLoadGivesTheSameScene) {
 TEST(SceneContent, EveryBuildSceneLoads) {
     Engine engine;
     log::Capture errors;
-    // The levels' sounds are synthesised by the build, not kept in content/.
-    AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});
     SceneManager scenes(engine, std::filesystem::path(VELKMOTO_SOURCE_DIR) / "content");
     engine.addSystem(&scenes);
     ASSERT_TRUE(scenes.lastError().empty()) << scenes.lastError();

@@ -48,13 +48,10 @@ class UiWorld : public testing::Test {
     void SetUp() override {
         engine.addSystem(&inputSystem);
         engine.addSystem(&events);
-        savedWidth_ = engine::Screen::width();
-        savedHeight_ = engine::Screen::height();
         engine::Screen::setSize(800, 600);
         canvas = world().createObject("Canvas");
         canvas->addComponent<engine::Canvas>();
     }
-    void TearDown() override { engine::Screen::setSize(savedWidth_, savedHeight_); }
     engine::World& world() { return engine.world(); }
     void frame() { engine.frame(1 / 60.); }
 
@@ -97,7 +94,6 @@ class UiWorld : public testing::Test {
     engine::Engine engine;
     engine::InputSystem inputSystem{engine.world()};
     engine::EventSystem events{engine.world()};
-    int savedWidth_ = 0, savedHeight_ = 0;
     engine::Object* canvas = nullptr;
     std::vector<std::string> log;
 };

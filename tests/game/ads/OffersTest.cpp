@@ -42,14 +42,6 @@ class Requests : public Component {
 class Offers : public testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60;
-    void SetUp() override {
-        setPrefs(nullptr);
-        VelkEvents::isVideoAvailableToShow = false;
-    }
-    void TearDown() override {
-        setPrefs(nullptr);
-        VelkEvents::isVideoAvailableToShow = false;
-    }
     void click(const std::string& button) { game::VelkButtonEvents::buttonUp.raise(game::Sender(button)); }
     void seconds(double s) { engine.run(static_cast<int>(s / kFrame + 0.5), kFrame); }
     World& w() { return engine.world(); }

@@ -35,8 +35,6 @@ class LoopRequests : public Component {
 
 class SoundMusic : public testing::Test {
   protected:
-    void SetUp() override { BgMusicHandler::reset(); }
-    void TearDown() override { BgMusicHandler::reset(); }
     Engine engine;
     LoopRequests requests;
 };

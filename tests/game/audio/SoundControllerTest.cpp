@@ -26,8 +26,6 @@ std::shared_ptr<AudioClip> clip(const std::string& name, double seconds = 5) {
 
 class SoundPlayback : public testing::Test {
   protected:
-    void TearDown() override { AudioListener::setVolume(1); }
-
     // A controller with loop children named `loops` and `pool` configured pool sources, built as a scene
     // load builds it: fields first, then the hooks.
     SoundController* make(const std::vector<std::string>& loops, int pool = 0,

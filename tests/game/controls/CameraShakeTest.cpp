@@ -11,12 +11,10 @@ namespace {
 class ControlsShake : public testing::Test {
   protected:
     void SetUp() override {
-        CameraShake::shake = 0;
         cam = engine.world().createObject("Camera");
         cam->transform().setLocalPosition(rest);
         shaker = cam->addComponent<CameraShake>();
     }
-    void TearDown() override { CameraShake::shake = 0; }
     void frame() { engine.frame(kDt); }
     Vec3 at() { return cam->transform().localPosition(); }
 

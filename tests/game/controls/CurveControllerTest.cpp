@@ -20,7 +20,6 @@ class ControlsCurve : public testing::Test {
         camObj->addComponent<Camera>();
         camObj->transform().setLocalEulerAngles({5, 34, 0});
     }
-    void TearDown() override { ShaderGlobals::clear(); }
     CurveController* make(bool canUpdate) {
         World& w = engine.world();
         w.beginConstruction();

@@ -34,14 +34,11 @@ class SwipeCounter : public Component {
 class ControlsInput : public testing::Test {
   protected:
     void SetUp() override {
-        savedW_ = Screen::width();
-        savedH_ = Screen::height();
         Screen::setSize(1080, 1920);
         engine.addSystem(&system);
         ic = engine.world().createObject("Input")->addComponent<InputController>();
         frame();
     }
-    void TearDown() override { Screen::setSize(savedW_, savedH_); }
     void frame() { engine.frame(1 / 60.); }
     // Presses at `from`, then moves by (dx, dy) in the next frame, the pointer still held.
     void drag(Vec2 from, float dx, float dy) {
@@ -60,7 +57,6 @@ class ControlsInput : public testing::Test {
     Input& in = *engine.world().service<Input>();
     InputController* ic = nullptr;
     SwipeCounter swipes;
-    int savedW_ = 0, savedH_ = 0;
 };
 
 }  // namespace

@@ -27,11 +27,6 @@ class Joystick : public menus_test::MenuFixture {
         frame();
         return j;
     }
-    void TearDown() override {
-        engine::Screen::setSize(1280, 720);
-        JoystickController::axis = {0, 0};
-        MenuFixture::TearDown();
-    }
     static void drag(JoystickController* j, float dx, float dy) {
         engine::PointerEvent e;
         e.position = {j->restPosition().x + dx, j->restPosition().y + dy};

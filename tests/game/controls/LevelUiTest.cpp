@@ -54,19 +54,6 @@ class LevelUi : public testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60;
 
-    void SetUp() override {
-        setPrefs(nullptr);
-        game::Velk::RetryCountLeft = 0;
-        game::Velk::GameRestart = false;
-        INGameUI::currentRaceTime = 0;
-        AudioListener::setVolume(1);
-    }
-    void TearDown() override {
-        setPrefs(nullptr);
-        game::Velk::RetryCountLeft = 0;
-        AudioListener::setVolume(1);
-    }
-
     // A level scene named `scene` with the level's own tutorial panel and the HUD built like the template.
     void load(const std::string& scene = "AirportLevel3") {
         World& w = engine.world();

@@ -28,11 +28,7 @@ class StartCounter : public Component {
 
 class ControlsTutorial : public testing::Test {
   protected:
-    void SetUp() override {
-        setPrefs(nullptr);
-        engine.addSystem(&system);
-    }
-    void TearDown() override { setPrefs(nullptr); }
+    void SetUp() override { engine.addSystem(&system); }
 
     // One level load: a hidden HUD, the tutorial panel with its hidden container and fill bar.
     void load() {

@@ -20,10 +20,7 @@ namespace {
 class DeviceFpsCounter : public testing::Test {
   protected:
     void SetUp() override { engine.addSystem(&inputSystem); }
-    void TearDown() override {
-        engine.removeSystem(&inputSystem);
-        Screen::setSize(1280, 720);
-    }
+    void TearDown() override { engine.removeSystem(&inputSystem); }
     FPSCounter* addCounter() {
         Object* o = engine.world().createObject("FPS");
         text = o->addComponent<UiText>();

@@ -16,10 +16,6 @@ namespace {
 
 class DeviceQuality : public testing::Test {
   protected:
-    void TearDown() override {
-        VelkEvents::isEffectsEnabled = true;
-        Application::setTargetFrameRate(-1);
-    }
     // A scene whose main camera carries a bloom (on) and a blur (off), both listed in the manager.
     void buildScene() {
         World& w = engine.world();

@@ -17,6 +17,7 @@ using game::VelkResolutionManager;
 
 namespace {
 
+// Its cases run one after another in one test: SetUp and TearDown put the device back between them.
 class DeviceResolution : public testing::Test {
   protected:
     void SetUp() override {

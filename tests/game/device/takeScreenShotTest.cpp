@@ -47,17 +47,10 @@ class DeviceScreenshots : public testing::Test {
         fs::create_directories(root / "content");
         Application::setSaveDir((root / "save").string());
         Application::setContentDir((root / "content").string());
-        setPrefs(Prefs::inMemory());
-        Screen::setSize(1280, 720);
         engine.addSystem(&inputSystem);
     }
     void TearDown() override {
         engine.removeSystem(&inputSystem);
-        Application::setSaveDir("");
-        Application::setContentDir("");
-        Application::setProduct("VelkMoto", "com.velkmoto.game");
-        setPrefs(nullptr);
-        Screen::setSize(1280, 720);
         fs::remove_all(root);
     }
     void productName(const std::string& name) { Application::setProduct(name, "x"); }

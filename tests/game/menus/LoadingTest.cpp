@@ -35,7 +35,6 @@ class LoadingView : public menus_test::MenuFixture {
         engine::Application::setHeadless(true);
     }
     void TearDown() override {
-        engine::Application::setHeadless(false);
         scenes.reset();
         MenuFixture::TearDown();
     }
@@ -135,5 +134,4 @@ TEST_F(LoadingView, TheSplashLoadsTheNextSceneOfTheBuildAndQuitsWhileBackIsHeld)
     input.input().pressKey(engine::Key::Escape);
     frame();
     EXPECT_TRUE(engine::Application::quitRequested());
-    engine::Application::clearQuit();
 }

@@ -75,5 +75,4 @@ TEST_F(MainMenuPanel, TheExitDialogHidesTheWalletQuitsOnYesAndStepsBackOnNo) {
     EXPECT_FALSE(engine::Application::quitRequested());
     release("Yes");
     EXPECT_TRUE(engine::Application::quitRequested());
-    engine::Application::clearQuit();
 }

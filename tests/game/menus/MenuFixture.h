@@ -31,17 +31,7 @@ class GroupRecorder : public engine::Trackable {
 
 class MenuFixture : public testing::Test {
   protected:
-    void SetUp() override {
-        engine::setPrefs(nullptr);
-        game::Menus::currentMenu = game::MenuStates::mainMenu;
-        game::Menus::previousMenu = game::MenuStates::mainMenu;
-        engine.addSystem(&input);
-    }
-    void TearDown() override {
-        engine::setPrefs(nullptr);
-        game::Menus::currentMenu = game::MenuStates::mainMenu;
-        game::Menus::previousMenu = game::MenuStates::mainMenu;
-    }
+    void SetUp() override { engine.addSystem(&input); }
     engine::World& world() { return engine.world(); }
     void frame(int n = 1) { engine.run(n, 1 / 60.); }
     static void release(const std::string& buttonName) {

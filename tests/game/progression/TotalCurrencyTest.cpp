@@ -91,7 +91,6 @@ TEST_F(Wallet, TheDeveloperKeysWorkOnlyInADevelopersRun) {
         frame();
         EXPECT_EQ(engine::prefs().hasKey("LevelName"), !developer);
     }
-    engine::Application::setDeveloper(false);
     (void)w;
 }
 

@@ -57,13 +57,11 @@ class RideFixture : public testing::Test {
   protected:
     RideFixture() : physics(std::make_unique<engine::PhysicsWorld>(engine.world())) {
         engine.addSystem(physics.get());
-        game::Velk::RetryCountLeft = 0;
     }
     ~RideFixture() override {
         engine.world().clearScene();
         engine.removeSystem(physics.get());
         physics.reset();
-        game::Velk::RetryCountLeft = 0;
     }
 
     engine::World& world() { return engine.world(); }

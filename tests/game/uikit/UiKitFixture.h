@@ -15,7 +15,6 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/LinkOpener.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
@@ -74,8 +73,6 @@ class UiKitWorld : public testing::Test {
     void SetUp() override {
         engine.addSystem(&inputSystem);
         engine.addSystem(&events);
-        engine::Screen::setSize(1280, 720);
-        engine::setPrefs(engine::Prefs::inMemory());
         engine::Application::setHeadless(true);
         engine::ContentSettings settings;
         settings.links = {{"developerPage", "market://search?q=pub:Maker"},
@@ -84,9 +81,6 @@ class UiKitWorld : public testing::Test {
                           {"storePagePrefix", "market://details?id="},
                           {"storeWebBase", "https://store.example/"}};
         engine::Application::setSettings(settings);
-        engine::Application::setProduct("VelkMoto", "com.velkmoto.game");
-        engine::LinkOpener::takeRequests();
-        engine::Vibrator::takeRequests();
         content.build({"Alpha", "Beta"});
         content.scene("Alpha", R"({"name": "Alpha", "objects": [{"name": "AlphaRoot"}]})");
         content.scene("Beta", R"({"name": "Beta", "objects": [{"name": "BetaRoot"}]})");
@@ -107,12 +101,6 @@ class UiKitWorld : public testing::Test {
         engine::Vibrator::takeRequests();
         world().time().timeScale = 1;
         engine::Application::clearQuit();
-    }
-    void TearDown() override {
-        world().time().timeScale = 1;
-        engine::Application::clearQuit();
-        engine::setPrefs(nullptr);
-        engine::Application::setHeadless(false);
     }
     engine::World& world() { return engine.world(); }
     void frame(double dt = 1 / 60.) { engine.frame(dt); }
