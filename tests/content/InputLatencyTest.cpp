@@ -60,23 +60,16 @@ class InputLatency : public testing::TestWithParam<Control> {
     }
     long long frameCount() { return engine.world().time().frameCount; }
     engine::Input& input() { return *engine.world().service<engine::Input>(); }
-    void press() {
-        if (GetParam() == Control::Key) {
-            input().pressKey(engine::Key::UpArrow);
-            return;
-        }
+    // The throttle held down or let go, by the control under test.
+    void throttle(bool down) {
         engine::Vec2 at;
-        ASSERT_TRUE(systems->findClickTarget("Throttle", at));
-        input().pointerDownAt(at.x, at.y);
-    }
-    void release() {
-        if (GetParam() == Control::Key) {
-            input().releaseKey(engine::Key::UpArrow);
-            return;
+        if (GetParam() == Control::OnScreen) {
+            ASSERT_TRUE(systems->findClickTarget("Throttle", at));
         }
-        engine::Vec2 at;
-        ASSERT_TRUE(systems->findClickTarget("Throttle", at));
-        input().pointerUpAt(at.x, at.y);
+        if (GetParam() == Control::Key && down) input().pressKey(engine::Key::UpArrow);
+        if (GetParam() == Control::Key && !down) input().releaseKey(engine::Key::UpArrow);
+        if (GetParam() == Control::OnScreen && down) input().pointerDownAt(at.x, at.y);
+        if (GetParam() == Control::OnScreen && !down) input().pointerUpAt(at.x, at.y);
     }
 
     static constexpr double kFrame = 1.0 / 60;
@@ -98,10 +91,10 @@ TEST_P(InputLatency, AThrottlePressedInFrameNDrivesTheWheelsByTheFirstStepOfFram
         engine.run(phase, kFrame);
         ASSERT_EQ(probe.wheel->motorTorque, 0) << "the wheels were driven before the press";
         probe.steps.clear();
-        press();
+        throttle(true);
         const long long n = frameCount() + 1;  // the frame about to run
         engine.run(4, kFrame);
-        release();
+        throttle(false);
 
         std::optional<StepProbe::Step> firstDriven, firstDue;
         for (auto& s : probe.steps) {
