@@ -18,7 +18,9 @@
 #include "engine/scenes/SceneManager.h"
 #include "engine/scenes/Template.h"
 #include "game/Game.h"
+#include "game/ads/AdsManager.h"
 #include "game/controls/INGameUI.h"
+#include "game/ghost/GhostFiles.h"
 #include "game/replays/ReplayControls.h"
 #include "game/replays/ReplayStore.h"
 #include "game/ride/GameController.h"
@@ -251,7 +253,11 @@ void ReplayDirector::startPlayback(const std::string& path) {
     const bool first = !playback_;
     playback_ = std::move(p);
     // The player's store waits aside, untouched, while the replay plays on stores of its own.
-    if (first) playerPrefs_ = engine::exchangePrefs(engine::Prefs::inMemory());
+    if (first) {
+        playerPrefs_ = engine::exchangePrefs(engine::Prefs::inMemory());
+        playerGhostFolder_ = game::GhostFiles::folder();
+        playerAds_ = game::AdsManager::instacne;
+    }
     recording_ = false;
     if (!restart()) return;
     engine::log::info("replays: playing '" + path + "'");
@@ -264,6 +270,10 @@ void ReplayDirector::stopPlayback() {
     game::resetStatics();
     playback_.reset();
     engine::setPrefs(playerPrefs_ ? std::move(playerPrefs_) : engine::Prefs::inMemory());
+    // The advert manager outlives scenes and is made once, by the splash: without this the rest of the run
+    // would show no adverts, and keep no ghosts.
+    game::GhostFiles::setFolder(playerGhostFolder_);
+    game::AdsManager::instacne = playerAds_;
     if (auto* input = w.service<engine::Input>()) input->reset();
     w.time().timeScale = 1;
     engine_.setDrawing(true);

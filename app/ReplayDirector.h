@@ -13,6 +13,7 @@
 
 #include "app/AutomationScript.h"
 #include "engine/core/FrameSystem.h"
+#include "engine/core/Handle.h"
 #include "game/replays/ReplayHost.h"
 
 namespace engine {
@@ -20,6 +21,10 @@ class Engine;
 class Prefs;
 class World;
 }  // namespace engine
+
+namespace game {
+class AdsManager;
+}  // namespace game
 
 namespace velk {
 
@@ -95,6 +100,9 @@ class ReplayDirector : public game::ReplayHost, public engine::FrameSystem {
     std::unique_ptr<Playback> playback_;
     std::optional<std::string> playRequest_;
     std::unique_ptr<engine::Prefs> playerPrefs_;
+    // What the run had set up before watching that a replay's fresh game state clears: given back on leaving.
+    std::string playerGhostFolder_;
+    engine::Handle<game::AdsManager> playerAds_;
 };
 
 }  // namespace velk

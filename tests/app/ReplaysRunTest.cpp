@@ -180,3 +180,42 @@ TEST_F(Replays, DamagedFilesAreListedAsSuchAndNeverPlayed) {
     EXPECT_TRUE(d[2]["replay"]["watching"]);
     EXPECT_EQ(d[2]["scene"], "AirportLevel1");
 }
+
+TEST_F(Replays, AfterWatchingAReplayTheGameStillShowsAdverts) {
+    // A short, valid replay; the run starts at the splash, which makes the one advert manager of the run.
+    fs::create_directories(replayFolder());
+    std::ofstream(replayFolder() / "AirportLevel1.RiderBike1.20261224-100000.replay")
+        << "# replay level AirportLevel1\n# replay rider RiderBike1\n# replay time 36.55\n"
+           "# replay date 2026-12-24 10:00\nseed 24301\nfps 60\nscene AirportLevel1\n"
+           "at 0.5 key down UpArrow\nat 5 quit\n";
+    const std::string toLevelAndPause =
+        "at 10 click Play\nat 10.6 click Select\nat 11.2 click Airport\nat 11.8 click AirportLevel_1\n"
+        "at 12.4 click TouchMode\nat 16 tap 640 360\nat 16.3 tap 640 360\nat 17 click Pause\n"
+        "at 17.5 dump\nat 17.6 quit\n";
+    struct Case {
+        const char* name;
+        bool watchesFirst;
+        std::string script;
+    } cases[] = {
+        {"straight to the level", false, toLevelAndPause},
+        {"after a replay", true,
+         "at 4 click OpenReplayList\nat 5 click ReplayRow0\nat 6 dump\nat 8 click ReplayExit\n" +
+             toLevelAndPause},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir / "save" / "prefs.db");
+        auto script = write("ads.txt", c.script);
+        RunResult r = velkmoto("--headless --dump - --script '" + script.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto d = r.dumps();
+        ASSERT_FALSE(d.empty());
+        if (c.watchesFirst) {
+            EXPECT_TRUE(d.front()["replay"]["watching"]) << "the replay is being watched";
+        }
+        const auto& paused = d.back();
+        EXPECT_EQ(paused["scene"], "AirportLevel1");
+        // Pausing a level shows the interstitial.
+        EXPECT_EQ(paused["ads"]["showing"], "bikeint1") << paused["ads"];
+    }
+}
