@@ -59,8 +59,9 @@ bool LevelStats::countFinish(const std::string& level, float seconds) {
     const LevelStats s = read(level);
     std::vector<std::pair<std::string, int>> values{{key(level, kFinishes), plusOne(s.finishes)}};
     // A time that is not a positive number (or past a whole number of milliseconds) counts the finish only.
-    const bool timed = std::isfinite(seconds) && seconds > 0 && seconds < INT_MAX / 1000.f;
-    const int ms = timed ? std::max(1, static_cast<int>(std::lround(seconds * 1000.f))) : 0;
+    const double wholeMs = static_cast<double>(seconds) * 1000.0;
+    const bool timed = std::isfinite(seconds) && seconds > 0 && wholeMs < INT_MAX;
+    const int ms = timed ? std::max(1, static_cast<int>(std::lround(wholeMs))) : 0;
     const bool best = timed && (s.bestTimeMs <= 0 || ms < s.bestTimeMs);
     if (best) values.emplace_back(key(level, kBestTimeMs), ms);
     engine::prefs().setInts(values);
