@@ -1,8 +1,16 @@
 #include "game/core/VelkHelper.h"
 
+#include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 
 namespace game {
+
+bool VelkHelper::isPlayer(const engine::Collider& collider) {
+    const engine::RigidBody* body = collider.attachedRigidbody();
+    const engine::Object* owner = body ? body->object() : collider.object();
+    return owner->tag().find("Player") != std::string::npos;
+}
 
 engine::Vec3 VelkHelper::GetRandomPointInBoxCollider(const engine::BoxCollider& box) {
     return GetRandomPointInBoxCollider(box.transform(), box.center(), box.size());

@@ -12,7 +12,8 @@
 
 namespace engine {
 class BoxCollider;
-}
+class Collider;
+}  // namespace engine
 
 namespace game {
 
@@ -55,6 +56,10 @@ class VelkHelper {
     // Waits `time` seconds of game time (paused time does not count), then calls back once. Start it on
     // the calling behaviour: it is dropped without calling back if that behaviour's object goes inactive.
     static engine::Routine waitThenCallback(float time, std::function<void()> callback);
+
+    // Whether the collider is the player's: the bike's colliders sit on untagged children of the tagged
+    // body, so the tag read is that of the body's object when the collider is attached to one.
+    static bool isPlayer(const engine::Collider& collider);
 };
 
 }  // namespace game

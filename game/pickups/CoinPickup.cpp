@@ -4,25 +4,14 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/RigidBody.h"
 #include "game/core/VelkEvents.h"
+#include "game/core/VelkHelper.h"
 
 namespace game {
 
-namespace {
-
-// The bike's colliders sit on untagged children of the tagged body.
-bool isPlayer(const engine::Collider& c) {
-    const engine::RigidBody* body = c.attachedRigidbody();
-    const engine::Object* owner = body ? body->object() : c.object();
-    return owner->tag().find("Player") != std::string::npos;
-}
-
-}  // namespace
-
 void CoinPickup::onTriggerEnter(engine::Collider& other) {
     // Two of the bike's colliders can enter in one step: the coin counts once.
-    if (collected || !isPlayer(other)) return;
+    if (collected || !VelkHelper::isPlayer(other)) return;
     collected = true;
     VelkEvents::VelkTweenCall.raise(Sender(ScriptName), EventArgs{});
     if (!Sound.empty()) VelkEvents::PlaySingleShotSound.raise(Sender(Sound), EventArgs{});

@@ -388,3 +388,46 @@ TEST_F(Scenery, ThrowBallHoldsTheBallUntilThrownAndThrowerKnocksItWhenThePlayerE
     frames(2);
     EXPECT_NEAR(b2->velocity().z, -15, 1e-3f) << "1500 on a body of 100";
 }
+
+// Shaped as the bike is: a body on the tagged root, its colliders on untagged children.
+TEST_F(Scenery, ThrowerKnocksTheBallOncePerEntryOfTheBikeAndNeverForAnotherBody) {
+    Object* gate = object("Gate");
+    gate->transform().setPosition({20, 0, 0});
+    auto* trigger = gate->addComponent<BoxCollider>();
+    trigger->setIsTrigger(true);
+    trigger->setSize({2, 2, 2});
+    Object* ball = object("Ball");
+    ball->transform().setPosition({40, 0, 0});
+    auto* ballBody = ball->addComponent<RigidBody>();
+    ballBody->setMass(100);
+    ballBody->setUseGravity(false);
+    ball->addComponent<BoxCollider>();
+    gate->addComponent<Thrower>()->BallRigidBody = ballBody;
+
+    auto body = [&](const char* name, const char* tag, Vec3 at) {
+        Object* root = object(name);
+        root->setTag(tag);
+        root->transform().setPosition(at);
+        auto* rb = root->addComponent<RigidBody>();
+        rb->setUseGravity(false);
+        for (float dx : {-0.3f, 0.3f}) {  // a frame and a nose, both inside the gate at once
+            Object* part = object("Part");
+            part->transform().setParent(&root->transform());
+            part->transform().setLocalPosition({dx, 0, 0});
+            part->addComponent<BoxCollider>()->setSize({0.4f, 0.4f, 0.4f});
+        }
+        return rb;
+    };
+    body("Boulder", "Untagged", {20, 0, 0});
+    frames(2);
+    EXPECT_NEAR(ballBody->velocity().z, 0, 1e-4f) << "another body is no player";
+
+    RigidBody* bike = body("Bike", "Player", {20, 0, 0});
+    frames(2);
+    EXPECT_NEAR(ballBody->velocity().z, -15, 1e-3f) << "1500 on a body of 100, once for both colliders";
+    bike->setPosition({60, 10, 0});
+    frames(2);
+    bike->setPosition({20, 0, 0});
+    frames(2);
+    EXPECT_NEAR(ballBody->velocity().z, -30, 1e-3f) << "riding in again knocks it again";
+}
