@@ -1,5 +1,5 @@
 """The Jungle (the Forest levels): green hills, tall trees whose leaves take a tint at random, swinging vines,
-rocks and a river, birds circling, fireflies bobbing, a boulder the rider knocks on the way past, and a row of
+rocks and a river, birds circling, fireflies bobbing, a boulder the rider knocks off its ledge, and a row of
 palms laid by a spawner."""
 from decor import auto_move, bob, group, part, ping_pong, pulse, rotate, swing, tint_materials
 from stretches import hump_under, moving_platform
@@ -52,23 +52,69 @@ def dress(lv, seed=0):
     for i, x in enumerate(range(20, int(length), 45)):
         lv.add(part("Firefly%d" % (i + 1), "Sphere", (x, 1.2 + i % 2, 3.5), (0.25, 0.25, 0.25), [1, 0.95, 0.4],
                     components=[bob(0.8 + 0.1 * (i % 4), 1.0)]))
-    # A boulder on a ledge behind the track: riding past knocks it off towards the camera.
-    bx = 90 + seed * 7
-    lv.add(part("LooseBoulder", "Sphere", (bx, 0.9, 8), (1.6, 1.6, 1.6), [0.5, 0.47, 0.42], id="LooseBoulder",
+    # A boulder on a ledge behind the track: riding by knocks it off towards the camera. It flies over the
+    # track well ahead of the rider, so it is a sight, not a hazard: each level keeps its one idea.
+    x0 = 90 + seed * 7
+    bx, top = boulder_spot(lv, x0)
+    foot = ground_at(lv, bx) - 3
+    lv.add(part("BoulderLedge", "Box", (bx, (top + foot) / 2, 8.5), (5, top - foot, 6), [0.42, 0.4, 0.37],
+                components=[{"type": "BoxCollider", "size": [1, 1, 1]}]))
+    lv.add(part("LooseBoulder", "Sphere", (bx, top + 0.82, 8), (1.6, 1.6, 1.6), [0.5, 0.47, 0.42],
+                id="LooseBoulder",
                 components=[{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 60}]))
-    lv.add(obj_trigger("BoulderTrip", bx - 6))
+    lv.add(obj_trigger("BoulderTrip", bx - TRIP_BEFORE, ground_at(lv, bx - TRIP_BEFORE)))
     # A coconut held in a palm; the developer key T drops it.
-    lv.add(part("Coconut", "Sphere", (bx + 30, 6, 12), (0.6, 0.6, 0.6), [0.45, 0.3, 0.15], id="Coconut",
+    lv.add(part("Coconut", "Sphere", (x0 + 30, 6, 12), (0.6, 0.6, 0.6), [0.45, 0.3, 0.15], id="Coconut",
                 components=[{"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 1}]))
-    lv.add(group("CoconutThrower", (bx + 30, 6, 12), [], components=[
+    lv.add(group("CoconutThrower", (x0 + 30, 6, 12), [], components=[
         {"type": "ThrowBall", "Ball": {"ref": "#Coconut", "component": "RigidBody"}, "Force": 200}]))
     lv.add(spawner("Palms", PALMS, 16, 90, z=6.5, y=-0.2))
 
 
-def obj_trigger(name, x):
-    return group(name, (x, 1.5, 0), [], components=[
+# The trip is this far before the boulder: knocked at 25 m/s, it is over the track and gone within 0.4 s, before
+# even a flat-out rider comes near.
+TRIP_BEFORE = 20.0
+
+
+def obj_trigger(name, x, y):
+    return group(name, (x, y + 1.5, 0), [], components=[
         {"type": "BoxCollider", "size": [1, 3, 6], "isTrigger": True},
         {"type": "Thrower", "BallRigidBody": {"ref": "#LooseBoulder", "component": "RigidBody"}}])
+
+
+def ground_profiles(lv):
+    """The laid ground as polylines in world x-y, one a piece."""
+    out = []
+    for p in lv.c.pieces:
+        x0 = p.get("transform", {}).get("position", [0, 0, 0])[0]
+        for c in p.get("components", []):
+            if c.get("type") == "ProfileCollider":
+                out.append([(x0 + a, b) for a, b in c["points"]])
+    return out
+
+
+def ground_at(lv, x):
+    """Height of the ground at x, or None over a gap."""
+    for pts in ground_profiles(lv):
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            if ax <= x <= bx:
+                return ay + (by - ay) * (x - ax) / (bx - ax) if bx > ax else by
+    return None
+
+
+def boulder_spot(lv, x):
+    """The first x from `x` on with level ground from 8 m before the trip to 4 m past the boulder and no obstacle,
+    swinging log or gap near, so every rider is on the ground at the trip and nothing stands where the boulder
+    crosses; and the top of its ledge, a metre above the ground it flies over."""
+    blockers = [o.get("transform", {}).get("position", [0, 0, 0])[0] for o in lv.c.obstacles]
+    blockers += [o.get("transform", {}).get("position", [0, 0, 0])[0] for o in lv.extra
+                 if o["name"].endswith("Swing")]
+    while True:
+        hs = [ground_at(lv, x + d) for d in range(-int(TRIP_BEFORE) - 8, 5)]
+        clear = all(not x - TRIP_BEFORE - 10 < b < x + 10 for b in blockers)
+        if None not in hs and max(hs) - min(hs) < 0.3 and clear:
+            return x, max(hs) + 1.0
+        x += 1
 
 
 def branch(t, name="LowBranch"):
