@@ -171,6 +171,27 @@ void AudioSource::mirror(audio::Mixer& mixer) {
     }
 }
 
+void AudioSource::dropVoices() {
+    main_.voice = 0;
+    for (auto& s : shots_) s.voice = 0;
+}
+
+void AudioSource::resumeVoices() {
+    AudioSystem* sys = system();
+    if (!sys || !isActiveAndEnabled()) return;
+    // A paused source's voices wait, silent and still, as its voices do when it pauses.
+    const float gain = paused_ ? 0.0f : volume_;
+    const float speed = paused_ ? 0.0f : pitch_;
+    if (playing_ && !main_.voice && !ended(main_, loop_)) {
+        const double len = main_.clip->length();
+        const double at = loop_ && len > 0 ? std::fmod(positionOf(main_), len) : positionOf(main_);
+        main_.voice = sys->voice(*this, *main_.clip, gain, speed, loop_, at);
+    }
+    dropEndedShots();
+    for (auto& s : shots_)
+        if (!s.voice) s.voice = sys->voice(*this, *s.clip, gain * s.scale, speed, false, positionOf(s));
+}
+
 void AudioSource::onEnable() {
     if (playOnAwake_ && clip_) play();
 }

@@ -70,6 +70,10 @@ class AudioSource : public Component {
     void dropEndedShots();
     // Brings the mixer voices in line with this source (volume, pitch, loop, pause).
     void mirror(audio::Mixer& mixer);
+    // The audio system has stopped this source's voices for a silence; the clips play on unheard.
+    void dropVoices();
+    // After a silence: what is still sounding gets a voice from where it has reached.
+    void resumeVoices();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;

@@ -30,16 +30,37 @@ AudioSystem::~AudioSystem() {
 
 audio::VoiceId AudioSystem::started(AudioSource& source, const AudioClip& clip, float volume, float pitch,
                                     bool loop) {
+    if (silent_) return 0;
     if (!loop) {
         if (shots_.size() >= kMaxShots) shots_.erase(shots_.begin());
         shots_.push_back(clip.name());
     }
-    if (!mixer_ || !clip.samples() || (silent_ && !loop)) return 0;
+    return voice(source, clip, volume, pitch, loop);
+}
+
+audio::VoiceId AudioSystem::voice(AudioSource& source, const AudioClip& clip, float volume, float pitch,
+                                  bool loop, double from) {
+    if (!mixer_ || !clip.samples() || silent_) return 0;
     mixer_->setMasterVolume(AudioListener::volume());
     const float gain = source.mute() ? 0.0f : volume;
-    audio::VoiceId id = mixer_->play(clip.samples(), gain, pitch, loop);
+    audio::VoiceId id = mixer_->play(clip.samples(), gain, pitch, loop, from * audio::kMixRate);
     if (id) voices_.emplace_back(Handle<AudioSource>(&source), id);
     return id;
+}
+
+void AudioSystem::setSilent(bool silent) {
+    if (silent == silent_) return;
+    silent_ = silent;
+    if (!mixer_) return;
+    if (silent) {
+        for (auto& [source, id] : voices_) {
+            mixer_->stop(id);
+            if (AudioSource* s = source.get()) s->dropVoices();
+        }
+        voices_.clear();
+        return;
+    }
+    for (AudioSource* s : engine_.world().findObjectsOfType<AudioSource>()) s->resumeVoices();
 }
 
 void AudioSystem::stopVoice(audio::VoiceId id) {

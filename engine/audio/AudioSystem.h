@@ -34,9 +34,10 @@ class AudioSystem : public FrameSystem {
     // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken)}.
     void fillDump(DumpJson& dump, World& world);
 
-    // While silent, sounds that do not loop are logged but not heard: a replay re-simulating to a moment must
-    // not play at once every sound it passes.
-    void setSilent(bool silent) { silent_ = silent; }
+    // While silent nothing is heard or logged and the voices stop, while the sources keep their state: a
+    // replay re-simulating to a moment must not sound every sound it passes. When the silence ends every
+    // clip still sounding then gets a voice from where it has reached, as the moment implies.
+    void setSilent(bool silent);
     bool silent() const { return silent_; }
 
     // Once a frame, after everything else: voices follow their sources and the listener volume.
@@ -46,6 +47,9 @@ class AudioSystem : public FrameSystem {
     friend class AudioSource;
     // A source started a clip: logged, and given a voice when there is a mixer (0 if none).
     audio::VoiceId started(AudioSource& source, const AudioClip& clip, float volume, float pitch, bool loop);
+    // A voice for a clip already `from` seconds in (a source heard again after a silence); not logged.
+    audio::VoiceId voice(AudioSource& source, const AudioClip& clip, float volume, float pitch, bool loop,
+                         double from = 0);
     void stopVoice(audio::VoiceId id);
     // The voice ends by itself; stop tracking it.
     void forgetVoice(audio::VoiceId id);

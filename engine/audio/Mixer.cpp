@@ -43,7 +43,8 @@ void Mixer::reapLocked(Released& released) {
     }
 }
 
-VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch, bool loop) {
+VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch, bool loop,
+                    double fromFrame) {
     if (!clip || clip->frames() == 0) return 0;
     std::unique_ptr<ClipReader> reader;
     if (clip->streamed() && !(reader = ClipReader::open(clip))) return 0;
@@ -61,9 +62,10 @@ VoiceId Mixer::play(std::shared_ptr<const Clip> clip, float volume, float pitch,
         v.loop = loop;
         v.volume = sanitizeVolume(volume);
         v.pitch = sanitizePitch(pitch);
-        v.position = 0.0;
-        // a clip starts from its own first sample, so there is no click to ramp away
-        v.gain = v.rampTarget = v.volume * master_;
+        const auto frames = static_cast<double>(v.source->frames());
+        v.position = std::isfinite(fromFrame) ? std::clamp(fromFrame, 0.0, frames - 1) : 0.0;
+        // a clip started from its own first sample has no click to ramp away; one joined mid-way has
+        v.gain = v.rampTarget = v.position > 0 ? 0.0f : v.volume * master_;
         v.rampLeft = 0;
         return static_cast<VoiceId>(v.generation) << 32 | (i + 1);
     }

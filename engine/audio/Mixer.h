@@ -34,9 +34,10 @@ class Mixer {
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
 
-    // Returns 0 when the clip is empty or all voices are busy.
-    VoiceId play(std::shared_ptr<const Clip> clip, float volume = 1.0f, float pitch = 1.0f,
-                 bool loop = false);
+    // Returns 0 when the clip is empty or all voices are busy. `fromFrame` starts it that far in (a sound
+    // heard again mid-way), fading in over the ramp.
+    VoiceId play(std::shared_ptr<const Clip> clip, float volume = 1.0f, float pitch = 1.0f, bool loop = false,
+                 double fromFrame = 0);
     void stop(VoiceId id);
     void stopAll();
     void setVolume(VoiceId id, float volume);  // 0 and up

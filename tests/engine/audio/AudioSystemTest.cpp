@@ -169,15 +169,32 @@ TEST(AudioSystemLifetime, LeavingTheEngineStopsItsVoicesAndClearsTheService) {
     engine.run(2, 1.0 / 60);  // no system in the frame any more
 }
 
-TEST_F(AudioSystemMixerTest, WhileSilentOneShotsAreLoggedButNotHeardAndLoopsStillPlay) {
+TEST_F(AudioSystemMixerTest, ASilenceStopsEveryVoiceAndAfterItWhatStillSoundsGoesOnFromWhereItHasReached) {
+    // The engine loop rises from 0 to 0.5 over its second, so the level heard tells how far in it is.
+    std::vector<float> rise(audio::kMixRate);
+    for (size_t i = 0; i < rise.size(); ++i) rise[i] = 0.5f * static_cast<float>(i) / rise.size();
+    auto* hum =
+        source("Engine", std::make_shared<AudioClip>("Hum", audio::Clip::fromSamples("Hum", rise, 1)), true);
+    hum->play();
+    frames(6);  // 0.1 s in
     audio.setSilent(true);
-    auto* s = source("Pool", nullptr);
-    s->playOneShot(constant("Crash", 0.5f, 1));
-    auto* loop = source("Engine", constant("Hum", 0.5f, 1), true);
-    loop->play();
-    EXPECT_EQ(mixer.playingCount(), 1) << "only the loop";
-    EXPECT_EQ(audio.takeShots(), std::vector<std::string>{"Crash"});
+    EXPECT_EQ(mixer.playingCount(), 0) << "the loop that was playing stops";
+    auto* pool = source("Pool", nullptr);
+    pool->playOneShot(constant("Crash", 0.1f, 0.2));  // over before the silence ends
+    frames(30);
+    pool->playOneShot(constant("Coin", 0.1f, 1));  // still sounding after it
+    source("Water", constant("Waves", 0.1f, 1), true)->play();
+    frames(6);
+    EXPECT_EQ(mixer.playingCount(), 0) << "nothing started in the silence is heard";
+    EXPECT_TRUE(audio.takeShots().empty()) << "nor logged";
+
     audio.setSilent(false);
-    s->playOneShot(constant("Coin", 0.5f, 1));
-    EXPECT_EQ(mixer.playingCount(), 2);
+    EXPECT_EQ(mixer.playingCount(), 3) << "the engine, the coin and the waves; the crash is over";
+    // The engine comes back 0.7 s into its clip: after 2048 frames more, the rise stands there.
+    const float engineAt = 0.5f * (0.7f * audio::kMixRate + 2047) / audio::kMixRate;
+    EXPECT_NEAR(level(), engineAt + 0.1f + 0.1f, 2e-3f);
+    EXPECT_TRUE(audio.takeShots().empty()) << "what resumes is not a new sound";
+    pool->playOneShot(constant("Bump", 0.1f, 1));
+    EXPECT_EQ(mixer.playingCount(), 4);
+    EXPECT_EQ(audio.takeShots(), std::vector<std::string>{"Bump"});
 }
