@@ -43,6 +43,13 @@ bool oneWord(const std::string& s) {
     });
 }
 
+// A time reads back as the very same number, so a command lands on the frame it was recorded before.
+std::string timeText(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
 std::string fmt(double v) {
     std::ostringstream s;
     s << std::setprecision(10) << v;
@@ -86,6 +93,19 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 return fail("fps must be 1 to 1000");
             else
                 out.fps = static_cast<int>(n);
+            continue;
+        }
+        if (w[0] == "frames") {
+            if (w.size() < 2) return fail("'frames' takes microseconds");
+            for (size_t i = 1; i < w.size(); ++i) {
+                std::int64_t us = 0;
+                auto r = std::from_chars(w[i].data(), w[i].data() + w[i].size(), us);
+                if (r.ec != std::errc() || r.ptr != w[i].data() + w[i].size() || us < 1 ||
+                    us > kMaxFrameMicros)
+                    return fail("a frame is 1 to " + std::to_string(kMaxFrameMicros) +
+                                " microseconds, not '" + w[i] + "'");
+                out.frameMicros.push_back(us);
+            }
             continue;
         }
         if (w[0] == "scene") {
@@ -231,7 +251,7 @@ bool AutomationScript::load(const std::string& path, AutomationScript& out, std:
 }
 
 std::string AutomationScript::commandText(const ScriptCommand& c) {
-    std::string at = "at " + fmt(c.time) + " ";
+    std::string at = "at " + timeText(c.time) + " ";
     switch (c.kind) {
         case ScriptCommand::KeyDown:
             return at + "key down " + c.arg;
@@ -290,6 +310,12 @@ std::string AutomationScript::write() const {
     for (const Pref& p : prefs)
         s += "pref " + p.key + " " + (p.isInt ? std::to_string(p.intValue) : p.text) + "\n";
     for (auto& c : commands) s += commandText(c) + "\n";
+    for (size_t i = 0; i < frameMicros.size(); i += kFramesPerLine) {
+        s += "frames";
+        for (size_t j = i; j < std::min(frameMicros.size(), i + kFramesPerLine); ++j)
+            s += " " + std::to_string(frameMicros[j]);
+        s += "\n";
+    }
     return s;
 }
 

@@ -2,6 +2,8 @@
 // The automation script: one command per line, '#' starts a comment.
 //   seed N                      the random seed (recorded runs start with it)
 //   fps N                       the frame rate the script was recorded at
+//   frames US US ...            the lengths of the recorded run's frames in microseconds, in order (more
+//                               lines go on where the last left off); the frames after them last 1/fps
 //   scene NAME                  the scene a replay starts in (unless --scene says otherwise)
 //   pref KEY VALUE              a saved value the replay starts from: a whole number, else a one-word text
 //   at T key down|up NAME       T: seconds of real time since the start, never decreasing
@@ -57,6 +59,8 @@ struct AutomationScript {
     std::vector<ScriptCommand> commands;
     std::optional<unsigned long long> seed;
     std::optional<int> fps;
+    // Empty for a run recorded at a steady 1/fps a frame (a headless run).
+    std::vector<std::int64_t> frameMicros;
     std::optional<std::string> scene;
     struct Pref {
         std::string key;
@@ -77,6 +81,8 @@ struct AutomationScript {
     // Refuses what is not a regular file (a directory, /dev/zero) and files over kMaxFileBytes.
     static bool load(const std::string& path, AutomationScript& out, std::string& error);
     static constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
+    static constexpr std::int64_t kMaxFrameMicros = 3600'000'000;  // a frame the window sat still through
+    static constexpr size_t kFramesPerLine = 20;
     std::string write() const;
     static std::string commandText(const ScriptCommand& c);
 };

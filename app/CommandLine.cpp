@@ -14,6 +14,8 @@ std::string usageText() {
            "  --seed N            seed of the shared random generator\n"
            "  --fps N             frames per second: headless frame time is 1/N (default 60); a window\n"
            "                      run is held to at most N (0: uncapped), else to the display and game\n"
+           "  --frame-jitter P    headless: each frame lasts 1/fps give or take up to P % (1 to 90), as\n"
+           "                      a window's frames do (tests of recordings)\n"
            "  --width W --height H  window or offscreen size in pixels (default 1280 x 720)\n"
            "  --script FILE       run an automation script\n"
            "  --record FILE       write this run's input as a script that replays it\n"
@@ -110,6 +112,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             if (!positive(n, 0, 1000)) break;
             o.windowFps = n;
             if (n > 0) o.fps = n;
+        } else if (a == "--frame-jitter") {
+            int n = 0;
+            if (!positive(n, 1, 90)) break;
+            o.frameJitter = n;
         } else if (a == "--width") {
             if (!positive(o.width, 16, kMaxPictureSide)) break;
             widthGiven = true;
@@ -128,6 +134,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     if (r.error.empty() && widthGiven != heightGiven) r.error = "--width and --height go together";
     if (r.error.empty() && o.headless && o.windowFps == 0)
         r.error = "bad value for --fps: '0' (uncapped) is for a window run";
+    if (r.error.empty() && o.frameJitter && !o.headless) r.error = "--frame-jitter is for a headless run";
     if (r.error.empty() && o.script && o.replay) r.error = "--script and --replay cannot be combined";
     if (r.error.empty() && o.headless && !o.help && !o.script && !o.replay && !o.frames)
         r.error = "a headless run needs --script, --replay or --frames, so that it ends";

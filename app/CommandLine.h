@@ -16,6 +16,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     int fps = 60;                  // a headless run's frame rate, and a recording's
     std::optional<int> windowFps;  // --fps in a window run: at most that many a second, 0 for uncapped
+    int frameJitter = 0;           // headless: frames last 1/fps give or take up to this many percent
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;

@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/FrameClock.h"
 #include "app/Systems.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -61,6 +62,7 @@ std::vector<AutomationScript::Pref> savedValuesForScript() {
 struct ReplayDirector::Playback {
     std::string path;
     AutomationScript script;
+    std::optional<FrameClock> clock;
     std::string level, rider;
     double startAccumulator = 0;
     float startTimeScale = 1;
@@ -106,7 +108,10 @@ void ReplayDirector::switchScene(engine::World& w) {
     if (seen == activations_) return;
     activations_ = seen;
     recording_ = !watching() && w.findObjectOfType<game::GameController>() != nullptr;
-    finishedAt_.reset();
+    finishedFrame_.reset();
+    secondsAfterFinish_ = 0;
+    commandFrames_.clear();
+    rideFrames_.clear();
     if (!recording_) return;
     ride_ = {};
     ride_.seed = randomBefore_;
@@ -114,7 +119,6 @@ void ReplayDirector::switchScene(engine::World& w) {
     ride_.scene = w.sceneName;
     ride_.prefs = prefsBefore_;
     ride_.notes = {{"start", number(accumulatorBefore_) + " " + number(timeScaleBefore_)}};
-    levelStartReal_ = lastReal_;
     // Keys held through the load count from the ride's first frame.
     if (auto* input = w.service<engine::Input>())
         for (size_t k = 1; k < engine::kKeyCount; ++k)
@@ -123,35 +127,49 @@ void ReplayDirector::switchScene(engine::World& w) {
                 c.kind = ScriptCommand::KeyDown;
                 c.arg = engine::keyName(static_cast<engine::Key>(k));
                 ride_.commands.push_back(c);
+                commandFrames_.push_back(0);
             }
 }
 
-void ReplayDirector::endFrame(engine::World& w) {
-    lastReal_ = w.time().realTime;
-}
-
 void ReplayDirector::recordInput(const ScriptCommand& c) {
-    if (!recording_ || watching() || finishedAt_ || !Systems::isInput(c.kind)) return;
+    if (!recording_ || watching() || finishedFrame_ || !Systems::isInput(c.kind)) return;
     ScriptCommand r = c;
-    // Whole frames of the replay's rate, so it applies the command before the same frame of the ride.
-    r.time = std::llround((lastReal_ - levelStartReal_) * fps_) / static_cast<double>(fps_);
     r.line = 0;
     ride_.commands.push_back(r);
+    // Applied before the ride's next frame: the replay applies it before the same frame.
+    commandFrames_.push_back(static_cast<long long>(rideFrames_.size()));
+}
+
+void ReplayDirector::recordFrame(double realDt) {
+    if (!recording_ || watching()) return;
+    // The ride's frames up to the end of the tail a saved replay keeps, and no further.
+    if (finishedFrame_ && (secondsAfterFinish_ += realDt) > kTailAfterFinish + 1) return;
+    rideFrames_.push_back(realDt);
 }
 
 void ReplayDirector::levelFinished() {
-    if (!recording_ || finishedAt_) return;
-    finishedAt_ = std::llround((lastReal_ - levelStartReal_) * fps_) / static_cast<double>(fps_);
+    if (!recording_ || finishedFrame_) return;
+    // The frame running now: the finish happens within it.
+    finishedFrame_ = static_cast<long long>(rideFrames_.size());
     engine::Object* player = engine_.world().findWithTag("Player");
     rider_ = player ? player->name() : "";
 }
 
 bool ReplayDirector::saveReplay(std::string& savedAs, std::string& error) {
-    if (!recording_ || !finishedAt_) {
+    if (!recording_ || !finishedFrame_) {
         error = "no finished ride to save";
         return false;
     }
     AutomationScript out = ride_;
+    // The lengths of the frames up to the last that did not last 1/fps: the replay runs the rest at 1/fps.
+    const double step = 1.0 / fps_;
+    size_t uneven = 0;
+    for (size_t i = 0; i < rideFrames_.size(); ++i)
+        if (rideFrames_[i] != step) uneven = i + 1;
+    for (size_t i = 0; i < uneven; ++i)
+        out.frameMicros.push_back(std::max<std::int64_t>(1, std::llround(rideFrames_[i] * 1e6)));
+    const FrameClock clock(fps_, out.frameMicros);
+    for (size_t i = 0; i < out.commands.size(); ++i) out.commands[i].time = clock.start(commandFrames_[i]);
     const std::time_t now = std::time(nullptr);
     out.notes.insert(out.notes.begin(), {{"level", oneLine(*ride_.scene)},
                                          {"rider", oneLine(rider_)},
@@ -159,7 +177,7 @@ bool ReplayDirector::saveReplay(std::string& savedAs, std::string& error) {
                                          {"date", game::ReplayStore::dateText(now)}});
     ScriptCommand quit{};
     quit.kind = ScriptCommand::Quit;
-    quit.time = *finishedAt_ + kTailAfterFinish;
+    quit.time = clock.start(*finishedFrame_) + kTailAfterFinish;
     out.commands.push_back(quit);
     std::filesystem::path written = game::ReplayStore::writeNew(
         game::ReplayStore::folder(saveDir_), game::ReplayStore::fileName(*ride_.scene, rider_, now),
@@ -215,8 +233,8 @@ game::PlaybackState ReplayDirector::playback() const {
     s.paused = p.paused;
     s.speed = p.speed;
     s.frame = p.frame;
-    s.time = p.frame / static_cast<double>(*p.script.fps);
-    s.duration = p.lastFrame / static_cast<double>(*p.script.fps);
+    s.time = p.clock->start(p.frame);
+    s.duration = p.clock->start(p.lastFrame);
     s.step = stepIndex();
     s.level = p.level;
     s.rider = p.rider;
@@ -247,9 +265,10 @@ void ReplayDirector::startPlayback(const std::string& path) {
             p->startTimeScale = 1;
         }
     }
+    p->clock.emplace(*p->script.fps, p->script.frameMicros);
     double end = 0;
     for (const auto& c : p->script.commands) end = std::max(end, c.time);
-    p->lastFrame = std::llround(end * *p->script.fps);
+    p->lastFrame = p->clock->frameAt(end);
     const bool first = !playback_;
     playback_ = std::move(p);
     // The player's store waits aside, untouched, while the replay plays on stores of its own.
@@ -316,30 +335,48 @@ bool ReplayDirector::restart() {
 
 void ReplayDirector::simFrame() {
     Playback& p = *playback_;
-    const double step = 1.0 / *p.script.fps;
-    const double now = p.frame * step;
+    const double now = p.clock->start(p.frame);
     auto& cmds = p.script.commands;
     for (; p.next < cmds.size() && cmds[p.next].time <= now + 1e-9; ++p.next) {
         std::string error;
         if (Systems::isInput(cmds[p.next].kind) && !systems_.feedInput(cmds[p.next], error))
             engine::log::warning("replays: " + error);
     }
-    engine_.frame(step);
+    engine_.frame(p.clock->length(p.frame));
     ++p.frame;
 }
 
+// A re-simulation neither draws nor sounds; when it is over the sounds are those of the moment it reached.
+class ReplayDirector::Offstage {
+  public:
+    explicit Offstage(engine::Engine& engine)
+        : engine_(engine), drawing_(engine.drawing()), audio_(engine.world().service<engine::AudioSystem>()) {
+        engine_.setDrawing(false);
+        if (audio_) {
+            silent_ = audio_->silent();
+            audio_->setSilent(true);
+        }
+    }
+    ~Offstage() {
+        if (audio_) audio_->setSilent(silent_);
+        engine_.setDrawing(drawing_);
+    }
+    Offstage(const Offstage&) = delete;
+    Offstage& operator=(const Offstage&) = delete;
+
+  private:
+    engine::Engine& engine_;
+    bool drawing_;
+    engine::AudioSystem* audio_;
+    bool silent_ = false;
+};
+
 void ReplayDirector::runTo(long long frame, std::optional<long long> step) {
     if (!playback_) return;
-    const bool drawing = engine_.drawing();
-    engine_.setDrawing(false);
-    auto* audio = engine_.world().service<engine::AudioSystem>();
-    const bool silent = audio && audio->silent();
-    if (audio) audio->setSilent(true);
+    Offstage offstage(engine_);
     while (playback_ && playback_->frame < std::min(frame, playback_->lastFrame) &&
            (!step || stepIndex() < *step))
         simFrame();
-    if (audio) audio->setSilent(silent);
-    engine_.setDrawing(drawing);
 }
 
 void ReplayDirector::frame(double realDt) {
@@ -350,6 +387,7 @@ void ReplayDirector::frame(double realDt) {
     }
     if (!playback_) {
         engine_.frame(realDt);
+        recordFrame(realDt);
         return;
     }
     Playback& p = *playback_;
@@ -394,6 +432,8 @@ void ReplayDirector::control(game::ReplayAction action) {
         case A::StepBack: {
             p.paused = true;
             const long long target = std::max<long long>(0, stepIndex() - 1);
+            // The level starts again unheard: its first sounds are not this moment's.
+            Offstage offstage(engine_);
             if (restart()) runTo(playback_->lastFrame, target);
             break;
         }
@@ -421,7 +461,8 @@ void ReplayDirector::seek(double seconds) {
         return;
     }
     const long long target =
-        std::clamp<long long>(std::llround(seconds * *playback_->script.fps), 0, playback_->lastFrame);
+        std::clamp<long long>(playback_->clock->frameAt(seconds), 0, playback_->lastFrame);
+    Offstage offstage(engine_);
     if (target < playback_->frame && !restart()) return;
     runTo(target);
 }

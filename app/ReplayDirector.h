@@ -1,9 +1,9 @@
 #pragma once
 // The player's own replays in a run: records the input of each level ride from the frame its scene became
-// active (with the random state, saved values and clock it started from), saves a finished ride as an
-// automation script in the replay folder, and plays a saved one back in the run's own world, with pause,
-// half and double speed, a physics step forward or back, and a jump to any moment, which re-simulates from
-// the start without drawing.
+// active (with the random state, saved values and clock it started from, and every frame's length), saves a
+// finished ride as an automation script in the replay folder, and plays a saved one back in the run's own
+// world, with pause, half and double speed, a physics step forward or back, and a jump to any moment, which
+// re-simulates from the start without drawing.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,7 +56,6 @@ class ReplayDirector : public game::ReplayHost, public engine::FrameSystem {
     // The frame phases: the state a ride starts from is read just before its scene activates.
     void sampleInput(engine::World& world) override;
     void switchScene(engine::World& world) override;
-    void endFrame(engine::World& world) override;
 
     void levelFinished() override;
     bool saveReplay(std::string& savedAs, std::string& error) override;
@@ -68,6 +67,8 @@ class ReplayDirector : public game::ReplayHost, public engine::FrameSystem {
 
   private:
     struct Playback;
+    class Offstage;
+    void recordFrame(double realDt);
     void startPlayback(const std::string& path);
     void stopPlayback();
     // Back to the replay's first frame from the state it was recorded from; false (playback over) when its
@@ -84,12 +85,15 @@ class ReplayDirector : public game::ReplayHost, public engine::FrameSystem {
     std::filesystem::path saveDir_;
     int fps_;
 
-    // The ride being recorded.
+    // The ride being recorded: its commands, each with the ride frame it came before, and the real length of
+    // every frame, so a ride with uneven frames plays back on the same physics steps.
     long long activations_ = 0;
     bool recording_ = false;
     AutomationScript ride_;
-    double levelStartReal_ = 0, lastReal_ = 0;
-    std::optional<double> finishedAt_;
+    std::vector<long long> commandFrames_;
+    std::vector<double> rideFrames_;
+    std::optional<long long> finishedFrame_;
+    double secondsAfterFinish_ = 0;
     std::string rider_;
     // The state just before a scene activates, kept each frame a load is pending.
     std::uint64_t randomBefore_ = 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/FrameClock.h"
 #include "app/ReplayDirector.h"
 #include "app/SettingsFile.h"
 #include "app/Systems.h"
@@ -54,6 +55,7 @@ std::string Runner::findContentDir() const {
 
 bool Runner::setUp(std::string& error, int& status) {
     engine::Application::setHeadless(options_.headless);
+    engine::Application::setLoadsFrameExact(options_.record || options_.replay);
     engine::Application::setDeveloper(options_.developer);
     fs::path saveDir = engine::resolveSaveDir(options_.saveDir);
     if (saveDir.empty()) {
@@ -197,14 +199,48 @@ void Runner::loop() {
     double lastCommand = haveScript_ && !script_.commands.empty() ? script_.commands.back().time : 0;
     long long frames = 0;
     auto start = std::chrono::steady_clock::now();
-    double previous = 0;
+    // A replay takes the frame lengths it was recorded with. A window's frames, and a headless run's uneven
+    // ones, are whole microseconds, so a recording can keep each one exactly; a plain headless run's are
+    // 1/fps and a recording needs none.
+    const bool replaying = options_.replay.has_value();
+    const FrameClock replayClock(options_.fps, replaying ? script_.frameMicros : std::vector<std::int64_t>{});
+    const bool recordedLengths = replayClock.recordedFrames() > 0;
+    // A headless replay of a steady recording keeps to 1/fps unless told to shake its frames.
+    const bool onReplayClock = replaying && (recordedLengths || (options_.headless && !options_.frameJitter));
+    std::int64_t clockMicros = 0;
+    std::uint64_t jitter = seed_ ^ 0x9e3779b97f4a7c15ULL;
     engine::Application::clearQuit();
     while (true) {
-        double now;
-        if (options_.headless) {
+        double now, dt;
+        std::optional<std::int64_t> micros;
+        double realStart = 0;  // a window frame's start on the real clock, for the pacing
+        if (onReplayClock) {
+            now = replayClock.start(frames);
+            dt = replayClock.length(frames);
+            if (frames < replayClock.recordedFrames())
+                micros = script_.frameMicros[static_cast<size_t>(frames)];
+        } else if (options_.headless && !options_.frameJitter) {
             now = frames * step;
+            dt = step;
         } else {
-            now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            now = static_cast<double>(clockMicros) / 1e6;
+            std::int64_t us;
+            if (options_.headless) {
+                jitter = jitter * 6364136223846793005ULL + 1442695040888963407ULL;
+                const double spread =
+                    options_.frameJitter / 100.0 * (static_cast<double>(jitter >> 11) / 0x1p53 * 2 - 1);
+                us = std::llround(1e6 * step * (1 + spread));
+            } else {
+                const std::int64_t real = std::chrono::duration_cast<std::chrono::microseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count();
+                realStart = static_cast<double>(real) / 1e6;
+                // The time since the clock last moved: the length of the frame before, as a window measures
+                // it.
+                us = real - clockMicros;
+            }
+            micros = std::max<std::int64_t>(us, 100);
+            dt = static_cast<double>(*micros) / 1e6;
         }
         now_ = now;
         bool quit = false;
@@ -218,10 +254,12 @@ void Runner::loop() {
         if (!options_.headless) feedWindowEvents(now, quit);
         if (quit) break;
 
-        double dt = options_.headless ? step : std::max(now - previous, 1e-4);
-        previous = now;
         replays_->frame(dt);
         ++frames;
+        if (micros) {
+            clockMicros += *micros;
+            if (recording_) recording_->frameMicros.push_back(*micros);
+        }
         if (watcher_) watcher_(engine_->world());
         if (!checkScriptScreenshots()) break;
         if (engine::Application::quitRequested()) break;
@@ -230,9 +268,22 @@ void Runner::loop() {
             engine::log::info("script: nothing left to do for 60 s after the last command; stopping");
             break;
         }
-        if (!options_.headless) systems_->pace(engine::Application::targetFrameRate(), start, now);
+        if (options_.headless) continue;
+        if (replaying && recordedLengths)
+            // Shown as it was recorded: the next frame starts when its recorded time has come.
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(replayClock.start(frames))));
+        else
+            systems_->pace(engine::Application::targetFrameRate(), start, realStart);
     }
-    now_ = options_.headless ? frames * step : now_;
+    // Where the recording's quit goes: the start of the frame that did not run.
+    if (onReplayClock)
+        now_ = replayClock.start(frames);
+    else if (options_.headless && !options_.frameJitter)
+        now_ = frames * step;
+    else
+        now_ = static_cast<double>(clockMicros) / 1e6;
 }
 
 bool Runner::apply(const ScriptCommand& c, double now) {

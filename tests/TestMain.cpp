@@ -32,6 +32,7 @@ class ProcessStateReset : public testing::EmptyTestEventListener {
         Application::setTargetFrameRate(-1);
         Application::clearQuit();
         Application::setHeadless(false);
+        Application::setLoadsFrameExact(false);
         Application::setProduct("VelkMoto", "com.velkmoto.game");
         Application::setSettings({});
         Application::setDeveloper(false);

@@ -19,6 +19,10 @@ class Application {
 
     static bool isHeadless() { return headless_; }
     static void setHeadless(bool h) { headless_ = h; }
+    // Scene loads take the same frames however fast the parse thread is: a headless run, and a window run
+    // being recorded or replayed, whose frames must match one for one.
+    static bool loadsFrameExact() { return headless_ || loadsFrameExact_; }
+    static void setLoadsFrameExact(bool on) { loadsFrameExact_ = on; }
 
     // Settings from content/settings.json.
     static const std::string& productName() { return productName_; }
@@ -43,6 +47,7 @@ class Application {
     static inline int targetFrameRate_ = -1;
     static inline bool quitRequested_ = false;
     static inline bool headless_ = false;
+    static inline bool loadsFrameExact_ = false;
     static inline std::string productName_ = "VelkMoto";
     static inline std::string identifier_ = "com.velkmoto.game";
     static inline std::string contentDir_;

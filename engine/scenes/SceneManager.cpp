@@ -210,9 +210,9 @@ void SceneManager::switchScene(World&) {
         Pending& p = *pending_.front();
         bool activated = false;
         if (p.async) {
-            // A headless run waits for the parse and activates on the frame after: the same script takes
-            // the same frames however fast the parse thread is.
-            if (Application::isHeadless() && !p.parsedSeen) {
+            // A headless or recorded run waits for the parse and activates on the frame after: the same
+            // script takes the same frames however fast the parse thread is.
+            if (Application::loadsFrameExact() && !p.parsedSeen) {
                 if (p.thread.joinable()) p.thread.join();
                 p.parsedSeen = true;
                 return;

@@ -46,9 +46,10 @@ class SceneManager : public FrameSystem {
     bool loadScene(const std::string& name);
     bool loadScene(int buildIndex);
     // Parses the scene on a background thread; it replaces the active scene at the start of the first
-    // frame after the parse, once activation is allowed. In a headless run the next frame waits for the
-    // parse and shows it at 0.9, and the frame after activates it, so a script's frames never depend on
-    // the parse thread's speed. Null (and an error) when the build has no such scene.
+    // frame after the parse, once activation is allowed. In a headless run (or one being recorded or
+    // replayed: Application::loadsFrameExact) the next frame waits for the parse and shows it at 0.9, and the
+    // frame after activates it, so a script's frames never depend on the parse thread's speed. Null (and an
+    // error) when the build has no such scene.
     std::shared_ptr<AsyncLoad> loadSceneAsync(const std::string& name);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
     // Loads now, outside the frame loop (start-up, tools, tests); never from inside a hook.

@@ -36,6 +36,9 @@ TEST(PlatformCommandLine, GoodAndBadCommandLines) {
         {{"--width", "640"}, "go together"},
         {{"--headless"}, "needs --script, --replay or --frames"},
         {{"--seed", "1x"}, "bad value for --seed"},
+        {{"--headless", "--frames", "9", "--frame-jitter", "95"},
+         "bad value for --frame-jitter: '95' (1 to 90)"},
+        {{"--frame-jitter", "20"}, "--frame-jitter is for a headless run"},
     };
     for (auto& b : bad) {
         SCOPED_TRACE(b.fragment);
@@ -87,7 +90,9 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
         "at 3.6 pad axis triggerleft -1\n"
         "at 3.7 pad button a up\n"
         "at 3.8 seek 10.25\n"
-        "at 4 quit\n";
+        "at 4 quit\n"
+        "frames 16000 17000\n"
+        "frames 15000\n";
     AutomationScript s;
     std::string err;
     ASSERT_TRUE(AutomationScript::parse(text, s, err)) << err;
@@ -124,6 +129,7 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_EQ(s.prefs[0].intValue, 2);
     EXPECT_FALSE(s.prefs[1].isInt);
     EXPECT_EQ(s.prefs[1].text, "AirportLevel1");
+    EXPECT_EQ(s.frameMicros, (std::vector<std::int64_t>{16000, 17000, 15000}));
 
     AutomationScript again;
     ASSERT_TRUE(AutomationScript::parse(s.write(), again, err)) << err;
@@ -190,6 +196,9 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"at 1 pad stick leftx 1\n", "script:1: expected 'pad button NAME down|up' or 'pad axis NAME VALUE'"},
         {"at 1 seek -2\n", "script:1: expected 'seek SECONDS'"},
         {"at 1 seek\n", "script:1: expected 'seek SECONDS'"},
+        {"frames\n", "script:1: 'frames' takes microseconds"},
+        {"frames 16000 0\n", "script:1: a frame is 1 to 3600000000 microseconds, not '0'"},
+        {"frames 16000 1.5\n", "script:1: a frame is 1 to 3600000000 microseconds, not '1.5'"},
     };
     for (auto& c : cases) {
         AutomationScript s;

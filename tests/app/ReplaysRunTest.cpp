@@ -116,6 +116,10 @@ TEST_F(Replays, ASavedReplayPlaysBackStepsAndRewindsToThePoseFirstSeen) {
     EXPECT_DOUBLE_EQ(rewound["replay"]["time"].get<double>(), 10.0);
     EXPECT_EQ(rewound["replay"]["step"], (*atTen)["replay"]["step"]);
     EXPECT_EQ(pose(rewound), pose(*atTen));
+    // The re-simulations were silent, and the loops sounding are those of the moment reached.
+    EXPECT_EQ(back["audio"]["shots"], nlohmann::json::array()) << back["audio"];
+    EXPECT_EQ(rewound["audio"]["shots"], nlohmann::json::array()) << rewound["audio"];
+    EXPECT_EQ(rewound["audio"]["loops"], (*atTen)["audio"]["loops"]);
 
     const auto& restarted = d[66];
     EXPECT_EQ(restarted["replay"]["frame"], 0);
@@ -218,4 +222,47 @@ TEST_F(Replays, AfterWatchingAReplayTheGameStillShowsAdverts) {
         // Pausing a level shows the interstitial.
         EXPECT_EQ(paused["ads"]["showing"], "bikeint1") << paused["ads"];
     }
+}
+
+TEST_F(Replays, ARideOnUnevenFramesPlaysBackOnTheSameStepsWhetherSavedOrRecorded) {
+    // The second rider's throttle ride on frames of 1/60 s give or take 40 %, as a busy window gives them:
+    // recorded with --record, and saved from the score card.
+    auto ride = write("ride.txt",
+                      "seed 24301\nfps 60\nscene AirportLevel1\npref PlayerIndex 1\n"
+                      "at 0.1 tap 640 360\nat 0.3 tap 640 360\nat 0.5 key down UpArrow\nat 20 dump\n"
+                      "at 34 dump\nat 34.1 click SaveReplay\nat 34.3 quit\n");
+    const fs::path recorded = dir / "recorded.txt";
+    RunResult ridden = velkmoto("--headless --frame-jitter 40 --dump - --replay '" + ride.string() +
+                                "' --record '" + recorded.string() + "'");
+    ASSERT_EQ(ridden.status, 0) << ridden.err;
+    auto rd = ridden.dumps();
+    ASSERT_GE(rd.size(), 2u);
+    const std::string finish = rd[1]["ui"]["texts"]["TimeValue"];
+    ASSERT_FALSE(finish.empty()) << "the ride finishes by 34 s";
+    ASSERT_NE(rd[0]["time"], rd[0]["frame"].get<double>() / 60) << "the frames were uneven";
+
+    // Watched from the list: the jumps to 20 s and 34 s show the poses the ride had then.
+    RunResult watched = velkmoto(
+        "--headless --scene MainMenu --dump - --script '" +
+        write("watch.txt", at(60, "click OpenReplayList") + at(90, "click ReplayRow0") + at(93, "seek 20") +
+                               at(93, "dump") + at(94, "seek 34") + at(94, "dump") + at(95, "quit"))
+            .string() +
+        "'");
+    ASSERT_EQ(watched.status, 0) << watched.err;
+    auto wd = watched.dumps();
+    ASSERT_EQ(wd.size(), 3u);  // and the one at the end of the run
+    ASSERT_TRUE(wd[0]["replay"]["watching"]);
+    EXPECT_EQ(pose(wd[0]), pose(rd[0]));
+    EXPECT_EQ(pose(wd[1]), pose(rd[1]));
+    EXPECT_EQ(wd[1]["ui"]["texts"]["TimeValue"], finish);
+
+    // The recording replayed headless, at no jitter of its own.
+    RunResult replayed = velkmoto("--headless --dump - --replay '" + recorded.string() + "'");
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    auto pd = replayed.dumps();
+    ASSERT_GE(pd.size(), 2u);
+    EXPECT_EQ(pd[0]["frame"], rd[0]["frame"]);
+    EXPECT_EQ(pose(pd[0]), pose(rd[0]));
+    EXPECT_EQ(pose(pd[1]), pose(rd[1]));
+    EXPECT_EQ(pd[1]["ui"]["texts"]["TimeValue"], finish);
 }
