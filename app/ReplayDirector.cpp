@@ -407,7 +407,13 @@ void ReplayDirector::frame(double realDt) {
         }
     }
     frames = static_cast<int>(std::min<long long>(frames, p.lastFrame - p.frame));
-    if (frames > 1) runTo(p.frame + frames - 1);
+    if (frames > 1) {
+        // The frames between those shown are not drawn, but they are heard: this is the replay playing.
+        const bool drawing = engine_.drawing();
+        engine_.setDrawing(false);
+        for (int i = 1; i < frames && playback_; ++i) simFrame();
+        engine_.setDrawing(drawing);
+    }
     game::ReplayControls::show(engine_.world(), playback());
     if (frames > 0)
         simFrame();

@@ -266,3 +266,32 @@ TEST_F(Replays, ARideOnUnevenFramesPlaysBackOnTheSameStepsWhetherSavedOrRecorded
     EXPECT_EQ(pose(pd[1]), pose(rd[1]));
     EXPECT_EQ(pd[1]["ui"]["texts"]["TimeValue"], finish);
 }
+
+TEST_F(Replays, AtDoubleSpeedTheFramesBetweenThoseShownAreHeard) {
+    fs::create_directories(replayFolder());
+    std::ofstream(replayFolder() / "AirportLevel1.RiderBike2.20261224-100000.replay")
+        << "seed 24301\nfps 60\nscene AirportLevel1\npref PlayerIndex 1\nat 0.1 tap 640 360\n"
+           "at 0.3 tap 640 360\nat 0.5 key down UpArrow\nat 10 quit\n";
+    // The sounds started in the replay's frames 200 to 600 (its coins), watched at 1x and at 2x.
+    auto shots = [&](bool fast) {
+        std::string s = at(60, "click OpenReplayList") + at(90, "click ReplayRow0");
+        for (int f = 92; f < 92 + 610; ++f)
+            s += (fast && f == 100 ? at(f, "click ReplayFast") : "") + at(f, "dump");
+        RunResult r = velkmoto("--headless --scene MainMenu --dump - --script '" +
+                               write(fast ? "fast.txt" : "normal.txt", s + at(702, "quit")).string() + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> out;
+        bool from = false;
+        for (const auto& d : r.dumps()) {
+            const int frame = d["replay"].value("frame", -1);
+            if (from && frame > 200 && frame <= 600)
+                for (const auto& shot : d["audio"]["shots"]) out.push_back(shot);
+            from |= frame == 200;
+        }
+        EXPECT_TRUE(from) << "a dump at the replay's frame 200";
+        return out;
+    };
+    const auto normal = shots(false);
+    EXPECT_FALSE(normal.empty());
+    EXPECT_EQ(shots(true), normal);
+}
