@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/CurvedWorld.h"
@@ -46,6 +47,29 @@ class PassClock {
 };
 
 }  // namespace
+
+GlRenderer::TexelRect GlRenderer::casterTexels(const std::vector<const DrawItem*>& casters,
+                                               const Mat4& lightViewProj, int size) {
+    // The light's projection is orthographic: a world unit spans the length of a row in clip space.
+    const float* m = lightViewProj.data();
+    float sx = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
+    float sy = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+    float half = 0.5f * static_cast<float>(size);
+    TexelRect r{size, size, 0, 0};
+    for (const DrawItem* item : casters) {
+        Vec3 c = lightViewProj.transformPoint(item->model.translationPart());
+        float radius = boundingRadius(*item);
+        // A texel's worth of margin each side covers rounding at the sphere's edge.
+        int x0 = static_cast<int>(std::floor((c.x - radius * sx + 1) * half)) - 1;
+        int x1 = static_cast<int>(std::ceil((c.x + radius * sx + 1) * half)) + 1;
+        int y0 = static_cast<int>(std::floor((c.y - radius * sy + 1) * half)) - 1;
+        int y1 = static_cast<int>(std::ceil((c.y + radius * sy + 1) * half)) + 1;
+        r = {std::min(r.x0, x0), std::min(r.y0, y0), std::max(r.x1, x1), std::max(r.y1, y1)};
+    }
+    r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, size), std::min(r.y1, size)};
+    if (r.x0 >= r.x1 || r.y0 >= r.y1) return {};
+    return r;
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererOptions& options, std::string* error) {
     std::unique_ptr<GlRenderer> r(new GlRenderer());
@@ -141,14 +165,30 @@ bool GlRenderer::renderShadows(const FrameParams& frame, const SceneDrawList& sc
     if (casterSplit_.update(fit.window, casters_, inLightVolume_, stillCasters_, movingCasters_)) {
         drawCasters(stillShadow_, stillCasters_, fit.lightViewProj, true);
         stats_.shadowBakes = 1;
+        copyStale_ = true;
     }
     GLuint map = stillShadow_.depthTexture();
     if (!movingCasters_.empty()) {
+        if (!shadow_.valid() || shadow_.width() != size) copyStale_ = true;
         if (!shadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
             return false;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.framebuffer());
-        glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        TexelRect now = casterTexels(movingCasters_, fit.lightViewProj, size);
+        TexelRect back = copyStale_ ? TexelRect{0, 0, size, size} : copyDirty_;
+        // What the casters covered the last time and what they cover now, as one rectangle.
+        if (now.x1 > now.x0 && back.x1 > back.x0)
+            back = {std::min(back.x0, now.x0), std::min(back.y0, now.y0), std::max(back.x1, now.x1),
+                    std::max(back.y1, now.y1)};
+        else if (now.x1 > now.x0)
+            back = now;
+        if (back.x1 > back.x0) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.framebuffer());
+            glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1,
+                              GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        }
+        stats_.shadowTexelsCopied = (back.x1 - back.x0) * (back.y1 - back.y0);
+        copyStale_ = false;
+        copyDirty_ = now;
         drawCasters(shadow_, movingCasters_, fit.lightViewProj, false);
         map = shadow_.depthTexture();
     }

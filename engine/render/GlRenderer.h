@@ -49,6 +49,12 @@ class GlRenderer final : public Renderer {
     void cull(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera, float aspect);
     bool renderShadows(const FrameParams& frame, const SceneDrawList& scene, const CameraParams& camera,
                        float aspect, struct WorldFrame& world);
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+    };
+    // The shadow-map texels the casters' bounding spheres cover (empty: all zero).
+    static TexelRect casterTexels(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj,
+                                  int size);
     void drawCasters(const GlTarget& target, const std::vector<const DrawItem*>& casters,
                      const Mat4& lightViewProj, bool clear);
 
@@ -66,6 +72,10 @@ class GlRenderer final : public Renderer {
     std::vector<bool> inLightVolume_;  // for each of casters_
     ShadowCasterSplit casterSplit_;
     float shadowRadius_ = 0;  // the still map's window size, held between frames
+    // The moving casters are drawn over a copy of the still map; only the texels they covered the last
+    // time need copying back, unless the still map has been drawn again since.
+    TexelRect copyDirty_;
+    bool copyStale_ = true;
     const DrawItem* sky_ = nullptr;
     FrameStats stats_;
     GLuint lastOutput_ = 0;

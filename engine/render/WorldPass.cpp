@@ -92,8 +92,8 @@ std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
     // Programs are compiled when first drawn with: a launch compiles only what its first frame shows.
     for (int k = 0; k < ShaderKindCount; ++k) {
         w->firstVariant_[k] = static_cast<int>(w->programs_.size());
-        w->programs_.resize(w->programs_.size() +
-                            shaders::worldProgram(static_cast<ShaderKind>(k)).variants.size());
+        const shaders::ProgramSource& src = shaders::worldProgram(static_cast<ShaderKind>(k));
+        w->programs_.resize(w->programs_.size() + (src.variants.size() << src.optionalTextures.size()));
     }
     // The shadow caster is small: building it now tells at once whether this context runs our shaders.
     const shaders::ProgramSource& caster = shaders::shadowCasterProgram();
@@ -135,12 +135,16 @@ WorldPass::Program* WorldPass::lazyBuild(std::unique_ptr<Program>& slot, const s
     return slot.get();
 }
 
-WorldPass::Program* WorldPass::programFor(ShaderKind kind) {
-    int k = static_cast<int>(kind);
-    const shaders::ProgramSource& src = shaders::worldProgram(kind);
+WorldPass::Program* WorldPass::programFor(const Material& m) {
+    int k = static_cast<int>(m.shader());
+    const shaders::ProgramSource& src = shaders::worldProgram(m.shader());
     int count = static_cast<int>(src.variants.size());
     int variant = std::min(frame_.quality >= 1 ? (frame_.shadows ? 2 : 1) : 0, count - 1);
-    return lazyBuild(programs_[firstVariant_[k] + variant], src, src.variants[variant]);
+    unsigned missing = 0;
+    for (size_t i = 0; i < src.optionalTextures.size(); ++i)
+        if (!m.findTexture(src.optionalTextures[i])) missing |= 1u << i;
+    size_t slot = firstVariant_[k] + (static_cast<size_t>(variant) << src.optionalTextures.size()) + missing;
+    return lazyBuild(programs_[slot], src, shaders::variantDefines(src, variant, missing));
 }
 
 int WorldPass::compiledPrograms() const {
@@ -275,7 +279,7 @@ void WorldPass::setItemState(const Material& m) {
 
 void WorldPass::drawItem(const DrawItem& item) {
     const Material& m = *item.material;
-    Program* program = programFor(m.shader());
+    Program* program = programFor(m);
     if (!program) return;
     Program& p = *program;
     useProgram(p);
@@ -411,7 +415,7 @@ int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
 }
 
 int WorldPass::drawSky(const DrawItem& sky) {
-    Program* program = programFor(ShaderKind::Sky);
+    Program* program = programFor(*sky.material);
     if (!program || !skyCube_) return 0;
     Program& p = *program;
     useProgram(p);

@@ -66,7 +66,7 @@ class WorldPass {
     static std::unique_ptr<Program> buildProgram(const shaders::ProgramSource& src,
                                                  const std::string& defines, bool es, std::string* error);
     std::vector<double> skySignature(const Material& m) const;
-    Program* programFor(ShaderKind kind);  // null when it does not compile here
+    Program* programFor(const Material& m);  // null when it does not compile here
     Program* lazyBuild(std::unique_ptr<Program>& slot, const shaders::ProgramSource& src,
                        const std::string& defines);
     void useProgram(Program& p);

@@ -59,13 +59,20 @@ float sunlight(vec3 p) {
 #endif
 
 void main() {
+    // An unset texture is its white or black default, so it is not sampled (a fetch is costly in software).
+#ifdef NO_MainTex
+    vec4 tex = vec4(1.0);
+#else
     vec4 tex = texture(_MainTex, v_Uv);
+#endif
     vec3 albedo = tex.rgb * _Color.rgb * _TintColor.rgb;
+#ifndef NO_MaskTex
     // Mask channels repaint parts of the texture in the customisable colours.
     vec3 mask = texture(_MaskTex, v_Uv).rgb;
     albedo = mix(albedo, _mask1.rgb * tex.rgb, mask.r * _mask1.a);
     albedo = mix(albedo, _mask2.rgb * tex.rgb, mask.g * _mask2.a);
     albedo = mix(albedo, _mask3.rgb * tex.rgb, mask.b * _mask3.a);
+#endif
 
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
@@ -112,6 +119,7 @@ const ProgramSource& litProgram() {
             {"_MaskTex", PropertyType::Texture, {}, DefaultTexture::Black},
         },
         {"", "#define QUALITY_HIGH\n", "#define QUALITY_HIGH\n#define SHADOWS\n"},
+        {"_MainTex", "_MaskTex"},
     };
     return source;
 }

@@ -84,17 +84,17 @@ void main() {
 }  // namespace
 
 const ProgramSource& postDownsampleProgram() {
-    static const ProgramSource source{"post_downsample", {fullscreenVertex}, {downsample}, {}, {""}};
+    static const ProgramSource source{"post_downsample", {fullscreenVertex}, {downsample}, {}, {""}, {}};
     return source;
 }
 
 const ProgramSource& postBlurProgram() {
-    static const ProgramSource source{"post_blur", {fullscreenVertex}, {blur}, {}, {""}};
+    static const ProgramSource source{"post_blur", {fullscreenVertex}, {blur}, {}, {""}, {}};
     return source;
 }
 
 const ProgramSource& postCompositeProgram() {
-    static const ProgramSource source{"post_composite", {fullscreenVertex}, {composite}, {}, {""}};
+    static const ProgramSource source{"post_composite", {fullscreenVertex}, {composite}, {}, {""}, {}};
     return source;
 }
 

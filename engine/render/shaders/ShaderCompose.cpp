@@ -17,6 +17,14 @@ std::string compose(const std::vector<const char*>& parts, bool es, const std::s
     return s;
 }
 
+std::string variantDefines(const ProgramSource& src, size_t variant, unsigned missingTextures) {
+    std::string defines = src.variants.at(variant);
+    for (size_t i = 0; i < src.optionalTextures.size(); ++i)
+        if (missingTextures & (1u << i))
+            defines += std::string("#define NO") + src.optionalTextures[i] + "\n";
+    return defines;
+}
+
 const ProgramSource& worldProgram(ShaderKind kind) {
     switch (kind) {
         case ShaderKind::Lit:

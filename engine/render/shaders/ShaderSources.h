@@ -27,9 +27,14 @@ struct ProgramSource {
     std::vector<ShaderProperty> properties;
     // Defines that select variants; each combination that is used gets its own program.
     std::vector<std::string> variants;
+    // Texture properties a material may leave unset: a program for such a material is built with
+    // NO<name> defined (NO_MainTex) and uses the default's value instead of sampling it.
+    std::vector<const char*> optionalTextures;
 };
 
 std::string compose(const std::vector<const char*>& parts, bool es, const std::string& defines);
+// The defines of a variant built for materials that lack the optional textures whose bits are set.
+std::string variantDefines(const ProgramSource& src, size_t variant, unsigned missingTextures);
 
 // Chunks shared between programs.
 extern const char* const worldVertexCommon;    // attributes, matrices, curved-world bend

@@ -20,7 +20,7 @@ void main() {}
 }  // namespace
 
 const ProgramSource& shadowCasterProgram() {
-    static const ProgramSource source{"shadow_caster", {vertex}, {fragment}, {}, {""}};
+    static const ProgramSource source{"shadow_caster", {vertex}, {fragment}, {}, {""}, {}};
     return source;
 }
 

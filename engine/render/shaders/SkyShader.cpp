@@ -93,7 +93,13 @@ void main() {
     // The sun stays in the world's frame however the sky turns, and is too small to bake.
     float sd = max(dot(normalize(v_Dir), u_LightDir), 0.0);
     float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
-    color += u_LightColor * (disc * 1.5 + pow(sd, 48.0) * 0.3) * _Color.rgb * _TintColor.rgb;
+    // sd^48 by squaring: an exp and a log per pixel cost more than six products in software.
+    float s2 = sd * sd;
+    float s4 = s2 * s2;
+    float s16 = s4 * s4;
+    s16 *= s16;
+    float glow = s16 * s16 * s16;
+    color += u_LightColor * (disc * 1.5 + glow * 0.3) * _Color.rgb * _TintColor.rgb;
     o_Color = vec4(color, 1.0);
 }
 )glsl";
@@ -117,12 +123,12 @@ const std::vector<ShaderProperty>& skyProperties() {
 }  // namespace
 
 const ProgramSource& skyProgram() {
-    static const ProgramSource source{"sky", {drawVertex}, {drawFragment}, skyProperties(), {""}};
+    static const ProgramSource source{"sky", {drawVertex}, {drawFragment}, skyProperties(), {""}, {}};
     return source;
 }
 
 const ProgramSource& skyBakeProgram() {
-    static const ProgramSource source{"sky bake", {vertex}, {bakeFragment}, skyProperties(), {""}};
+    static const ProgramSource source{"sky bake", {vertex}, {bakeFragment}, skyProperties(), {""}, {}};
     return source;
 }
 

@@ -88,7 +88,7 @@ void main() {
 }  // namespace
 
 const ProgramSource& uiProgram() {
-    static const ProgramSource source{"ui", {vertex}, {fragment}, {}, {""}};
+    static const ProgramSource source{"ui", {vertex}, {fragment}, {}, {""}, {}};
     return source;
 }
 

@@ -49,6 +49,7 @@ const ProgramSource& unlitProgram() {
             {"_MainTex", PropertyType::Texture, {}, DefaultTexture::White},
         },
         {""},
+        {},
     };
     return source;
 }

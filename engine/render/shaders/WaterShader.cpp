@@ -90,6 +90,7 @@ const ProgramSource& waterProgram() {
             {"_WaveSpeed", PropertyType::Float, {1, 0, 0, 0}},
         },
         {"", "#define QUALITY_HIGH\n"},
+        {},
     };
     return source;
 }

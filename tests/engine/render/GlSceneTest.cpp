@@ -105,6 +105,7 @@ TEST_F(RenderGlScene, AMovingCasterTakesItsShadowAlongAndTheStillMapIsDrawnOnce)
         {"still standing", std::vector<float>(5, -2.0f), 0, 0},
         {"sliding right", {-1.5f, -1.0f, -0.5f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f}, 1, 1},  // the box leaves it
         {"standing at its new place", std::vector<float>(12, 2.0f), 1, 0},
+        {"jumping from side to side", {-3.0f, 3.0f, -3.0f}, 1, 1},  // far from where it was each frame
     };
     float at = 0;
     for (const Phase& phase : phases) {
@@ -124,6 +125,20 @@ TEST_F(RenderGlScene, AMovingCasterTakesItsShadowAlongAndTheStillMapIsDrawnOnce)
         EXPECT_EQ(renderer().lastFrameStats().movingShadowCasters, phase.movingOnLastFrame);
         EXPECT_TRUE(shadowBeside(im, at)) << "the shadow beside the box where it is";
         EXPECT_FALSE(shadowBeside(im, at == 2.0f ? -2.0f : 2.0f)) << "and none where it is not";
+        if (phase.movingOnLastFrame == 0) continue;
+        // Only the texels the box covered are copied back from the still map, and no trail is left:
+        // a renderer that draws this frame first shows the same picture.
+        int full = 1024 * 1024;
+        EXPECT_GT(renderer().lastFrameStats().shadowTexelsCopied, 0);
+        EXPECT_LT(renderer().lastFrameStats().shadowTexelsCopied, full / 4);
+        std::string error;
+        auto fresh = GlRenderer::create({}, &error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->render(f, sceneWithBoxAt(at), {});
+        EXPECT_EQ(fresh->lastFrameStats().shadowTexelsCopied, full);
+        Image first;
+        ASSERT_TRUE(fresh->readPixels(first, &error)) << error;
+        EXPECT_EQ(first.pixels(), im.pixels());
     }
 }
 
@@ -331,6 +346,23 @@ TEST_F(RenderGlScene, WaterMovesWithTimeAndOnlyWithTime) {
         Rgba8 centre = pixelAt(b, toPixel(f, {0, 0, 20}));
         EXPECT_GT(centre.b, centre.r) << "water is blue";
     }
+}
+
+// A material without a texture gets a program that skips the sampling: it must look as the defaults do.
+TEST_F(RenderGlScene, UnsetTexturesLookLikeTheirWhiteAndBlackDefaults) {
+    Material bare(ShaderKind::Lit, Color(0.7f, 0.5f, 0.3f)), given(ShaderKind::Lit, Color(0.7f, 0.5f, 0.3f));
+    given.setTexture("_MainTex", Texture::solid(Color(1, 1, 1, 1)));
+    given.setTexture("_MaskTex", Texture::solid(Color(0, 0, 0, 0)));
+    for (Material* m : {&bare, &given}) m->setColor("_mask1", Color(0, 1, 0, 1));
+    FrameParams f = testFrame();
+    f.quality = 1;
+    auto at = [&](Material& m) {
+        SceneDrawList scene;
+        scene.add(MeshKind::Box, Mat4::trs({0, 1.5f, 0}, Quat::euler(0, 30, 0), {2, 2, 2}), m);
+        return draw(f, scene);
+    };
+    Image a = at(bare), b = at(given);
+    EXPECT_LT(meanDifference(a, b), 0.01);
 }
 
 TEST_F(RenderGlScene, MaterialParametersReachTheShaders) {

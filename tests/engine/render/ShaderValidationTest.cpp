@@ -22,22 +22,24 @@ TEST(RenderShaders, EveryVariantIsValidGlsl330AndGlslEs300) {
     for (const shaders::ProgramSource* p : shaders::allPrograms()) {
         ASSERT_FALSE(p->variants.empty()) << p->name;
         for (size_t v = 0; v < p->variants.size(); ++v)
-            for (bool es : {false, true})
-                for (bool vertex : {true, false}) {
-                    fs::path file = dir / (std::string(p->name) + "_" + std::to_string(v) +
-                                           (es ? "_es" : "_core") + (vertex ? ".vert" : ".frag"));
-                    std::ofstream(file)
-                        << shaders::compose(vertex ? p->vertex : p->fragment, es, p->variants[v]);
-                    fs::path log = file;
-                    log += ".log";
-                    std::string cmd =
-                        "glslangValidator '" + file.string() + "' > '" + log.string() + "' 2>&1";
-                    int rc = std::system(cmd.c_str());
-                    std::ifstream in(log);
-                    std::string output((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-                    EXPECT_EQ(rc, 0) << file << "\n" << output;
-                }
+            for (unsigned missing = 0; missing < (1u << p->optionalTextures.size()); ++missing)
+                for (bool es : {false, true})
+                    for (bool vertex : {true, false}) {
+                        fs::path file = dir / (std::string(p->name) + "_" + std::to_string(v) + "_" +
+                                               std::to_string(missing) + (es ? "_es" : "_core") +
+                                               (vertex ? ".vert" : ".frag"));
+                        std::ofstream(file) << shaders::compose(vertex ? p->vertex : p->fragment, es,
+                                                                shaders::variantDefines(*p, v, missing));
+                        fs::path log = file;
+                        log += ".log";
+                        std::string cmd =
+                            "glslangValidator '" + file.string() + "' > '" + log.string() + "' 2>&1";
+                        int rc = std::system(cmd.c_str());
+                        std::ifstream in(log);
+                        std::string output((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
+                        EXPECT_EQ(rc, 0) << file << "\n" << output;
+                    }
     }
     std::vector<const shaders::ProgramSource*> all = shaders::allPrograms();
     for (int k = 0; k < ShaderKindCount; ++k)
