@@ -278,6 +278,7 @@ void ReplayDirector::startPlayback(const std::string& path) {
         playerAds_ = game::AdsManager::instacne;
     }
     recording_ = false;
+    hearPlayback();
     if (!restart()) return;
     engine::log::info("replays: playing '" + path + "'");
 }
@@ -288,6 +289,8 @@ void ReplayDirector::stopPlayback() {
     w.clearScene();
     game::resetStatics();
     playback_.reset();
+    // A replay left paused leaves no silence behind: the menu is heard from its first sound.
+    hearPlayback();
     engine::setPrefs(playerPrefs_ ? std::move(playerPrefs_) : engine::Prefs::inMemory());
     // The advert manager outlives scenes and is made once, by the splash: without this the rest of the run
     // would show no adverts, and keep no ghosts.
@@ -420,7 +423,19 @@ void ReplayDirector::frame(double realDt) {
     else
         engine_.redraw();
     // The replay stops on its last frame, and stays there to be stepped or rewound.
-    if (playback_ && playback_->frame >= playback_->lastFrame) playback_->paused = true;
+    if (playback_ && playback_->frame >= playback_->lastFrame) setPaused(true);
+}
+
+void ReplayDirector::setPaused(bool paused) {
+    playback_->paused = paused;
+    hearPlayback();
+}
+
+void ReplayDirector::hearPlayback() {
+    // A paused replay's sources stand still with its clock, so their voices must not play on; playing on
+    // again sounds what the moment has sounding, each clip from where it had reached.
+    if (auto* audio = engine_.world().service<engine::AudioSystem>())
+        audio->setSilent(playback_ && playback_->paused);
 }
 
 void ReplayDirector::control(game::ReplayAction action) {
@@ -429,14 +444,14 @@ void ReplayDirector::control(game::ReplayAction action) {
     using A = game::ReplayAction;
     switch (action) {
         case A::TogglePause:
-            p.paused = !p.paused;
+            setPaused(!p.paused);
             break;
         case A::StepForward:
-            p.paused = true;
+            setPaused(true);
             runTo(p.lastFrame, stepIndex() + 1);
             break;
         case A::StepBack: {
-            p.paused = true;
+            setPaused(true);
             const long long target = std::max<long long>(0, stepIndex() - 1);
             // The level starts again unheard: its first sounds are not this moment's.
             Offstage offstage(engine_);
@@ -452,7 +467,7 @@ void ReplayDirector::control(game::ReplayAction action) {
                 p.speed == game::ReplaySpeed::Half ? game::ReplaySpeed::Normal : game::ReplaySpeed::Double;
             break;
         case A::Restart:
-            p.paused = false;
+            setPaused(false);
             restart();
             break;
         case A::Exit:

@@ -79,6 +79,9 @@ class ReplayDirector : public game::ReplayHost, public engine::FrameSystem {
     void simFrame();
     long long stepIndex() const;
     void snapshotBeforeLoad();
+    void setPaused(bool paused);
+    // The audio is silent while a replay is paused, and only then.
+    void hearPlayback();
 
     engine::Engine& engine_;
     Systems& systems_;

@@ -104,6 +104,7 @@ void AudioSystem::fillDump(DumpJson& dump, World& world) {
     a["volume"] = AudioListener::volume();
     a["loops"] = loops;
     a["shots"] = takeShots();
+    a["silent"] = silent_;
     dump["audio"] = a;
 }
 

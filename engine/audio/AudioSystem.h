@@ -31,12 +31,13 @@ class AudioSystem : public FrameSystem {
 
     // Names of the clips started since the last call, oldest first: one-shots and plays that do not loop.
     std::vector<std::string> takeShots();
-    // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken)}.
+    // The state dump's "audio" entry: {"volume", "loops" (sorted object names), "shots" (taken), "silent"}.
     void fillDump(DumpJson& dump, World& world);
 
     // While silent nothing is heard or logged and the voices stop, while the sources keep their state: a
-    // replay re-simulating to a moment must not sound every sound it passes. When the silence ends every
-    // clip still sounding then gets a voice from where it has reached, as the moment implies.
+    // replay re-simulating to a moment must not sound every sound it passes, nor a paused one drone on. When
+    // the silence ends every clip still sounding then gets a voice from where it has reached, as the moment
+    // implies.
     void setSilent(bool silent);
     bool silent() const { return silent_; }
 

@@ -2,6 +2,7 @@
 // playback controls, and damaged files listed without harm.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -294,4 +295,38 @@ TEST_F(Replays, AtDoubleSpeedTheFramesBetweenThoseShownAreHeard) {
     const auto normal = shots(false);
     EXPECT_FALSE(normal.empty());
     EXPECT_EQ(shots(true), normal);
+}
+
+TEST_F(Replays, APausedReplayIsSilentAndPlayingOnSoundsWhatItsMomentHasSounding) {
+    fs::create_directories(replayFolder());
+    std::ofstream(replayFolder() / "AirportLevel1.RiderBike2.20261224-100000.replay")
+        << "seed 24301\nfps 60\nscene AirportLevel1\npref PlayerIndex 1\nat 0.1 tap 640 360\n"
+           "at 0.3 tap 640 360\nat 0.5 key down UpArrow\nat 10 quit\n";
+    // Paused on the bar, stepped while paused, played on with a pad's A, paused with Space and left.
+    std::string s = at(60, "click OpenReplayList") + at(90, "click ReplayRow0") + at(300, "dump") +
+                    at(301, "click ReplayPause") + at(302, "dump") + at(340, "key down RightArrow") +
+                    at(341, "dump") + at(350, "pad button a down") + at(351, "dump") +
+                    at(360, "key down Space") + at(361, "click ReplayExit") + at(363, "dump") +
+                    at(364, "quit");
+    RunResult r =
+        velkmoto("--headless --scene MainMenu --dump - --script '" + write("pause.txt", s).string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto d = r.dumps();
+    ASSERT_GE(d.size(), 5u);
+    const auto& playing = d[0]["audio"];
+    ASSERT_NE(std::find(playing["loops"].begin(), playing["loops"].end(), "EngineSound"),
+              playing["loops"].end())
+        << "the engine's loop sounds at the replay's frame 208: " << playing;
+    EXPECT_EQ(playing["silent"], false);
+    for (int i : {1, 2}) {
+        EXPECT_EQ(d[i]["replay"]["paused"], true);
+        EXPECT_EQ(d[i]["audio"]["silent"], true) << "paused, no voice sounds (dump " << i << ")";
+        // The sources keep the moment's state, which playing on sounds again.
+        EXPECT_EQ(d[i]["audio"]["loops"], playing["loops"]);
+    }
+    EXPECT_EQ(d[3]["replay"]["paused"], false);
+    EXPECT_EQ(d[3]["audio"]["silent"], false);
+    EXPECT_EQ(d[3]["audio"]["loops"], playing["loops"]);
+    EXPECT_FALSE(d[4]["replay"].value("watching", false));
+    EXPECT_EQ(d[4]["audio"]["silent"], false) << "a replay left paused leaves the menu heard";
 }
