@@ -352,8 +352,11 @@ void ReplayDirector::simFrame() {
 // A re-simulation neither draws nor sounds; when it is over the sounds are those of the moment it reached.
 class ReplayDirector::Offstage {
   public:
-    explicit Offstage(engine::Engine& engine)
-        : engine_(engine), drawing_(engine.drawing()), audio_(engine.world().service<engine::AudioSystem>()) {
+    Offstage(ReplayDirector& director, engine::Engine& engine)
+        : director_(director),
+          engine_(engine),
+          drawing_(engine.drawing()),
+          audio_(engine.world().service<engine::AudioSystem>()) {
         engine_.setDrawing(false);
         if (audio_) {
             silent_ = audio_->silent();
@@ -361,13 +364,15 @@ class ReplayDirector::Offstage {
         }
     }
     ~Offstage() {
-        if (audio_) audio_->setSilent(silent_);
+        // A replay that ended meanwhile (its level failed to load again) hands the menu back heard.
+        if (audio_) audio_->setSilent(director_.playback_ ? silent_ : false);
         engine_.setDrawing(drawing_);
     }
     Offstage(const Offstage&) = delete;
     Offstage& operator=(const Offstage&) = delete;
 
   private:
+    ReplayDirector& director_;
     engine::Engine& engine_;
     bool drawing_;
     engine::AudioSystem* audio_;
@@ -376,7 +381,7 @@ class ReplayDirector::Offstage {
 
 void ReplayDirector::runTo(long long frame, std::optional<long long> step) {
     if (!playback_) return;
-    Offstage offstage(engine_);
+    Offstage offstage(*this, engine_);
     while (playback_ && playback_->frame < std::min(frame, playback_->lastFrame) &&
            (!step || stepIndex() < *step))
         simFrame();
@@ -454,7 +459,7 @@ void ReplayDirector::control(game::ReplayAction action) {
             setPaused(true);
             const long long target = std::max<long long>(0, stepIndex() - 1);
             // The level starts again unheard: its first sounds are not this moment's.
-            Offstage offstage(engine_);
+            Offstage offstage(*this, engine_);
             if (restart()) runTo(playback_->lastFrame, target);
             break;
         }
@@ -483,7 +488,7 @@ void ReplayDirector::seek(double seconds) {
     }
     const long long target =
         std::clamp<long long>(playback_->clock->frameAt(seconds), 0, playback_->lastFrame);
-    Offstage offstage(engine_);
+    Offstage offstage(*this, engine_);
     if (target < playback_->frame && !restart()) return;
     runTo(target);
 }
