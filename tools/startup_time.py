@@ -10,7 +10,10 @@ menu scene's load. Prints each run and the median.
 With --xmoto, X-Moto (Debian's xmoto) is launched as often, runs interleaved, and timed from the launch to
 its first swap (counted by tools/swapcount.c, preloaded): the first picture it puts on the screen.
 
-    python3 tools/startup_time.py [--game build/velkmoto] [--runs 9] [--xmoto]
+With --floor, tools/gl_floor.c (an SDL window with an OpenGL 3.3 context, one clear, one swap) is built and
+launched as often, interleaved: the least any program takes to its first picture on this machine and driver.
+
+    python3 tools/startup_time.py [--game build/velkmoto] [--runs 9] [--xmoto] [--floor]
 """
 import argparse
 import json
@@ -72,17 +75,25 @@ def xmoto_run(lib, config, folder):
     return found
 
 
+def floor_run(program):
+    start = time.time()
+    out = subprocess.run([program], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout.split()
+    return float(out[-1]) - start if out else None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "velkmoto"))
     ap.add_argument("--runs", type=int, default=9)
     ap.add_argument("--xmoto", action="store_true", help="time X-Moto's launch too, runs interleaved")
+    ap.add_argument("--floor", action="store_true", help="time an empty OpenGL window's first swap too")
     ap.add_argument("--inner", action="store_true", help=argparse.SUPPRESS)
     a = ap.parse_args()
     if not a.inner and not os.environ.get("DISPLAY"):
         # Under a fresh X server of its own, 1280 x 720, as a player's desktop would give it.
         cmd = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", sys.executable, __file__, "--inner",
-               "--game", a.game, "--runs", str(a.runs)] + (["--xmoto"] if a.xmoto else [])
+               "--game", a.game, "--runs", str(a.runs)] + (["--xmoto"] if a.xmoto else []) + \
+              (["--floor"] if a.floor else [])
         return subprocess.call(cmd)
     folder = tempfile.mkdtemp(prefix="velk_startup_")
     lib = config = None
@@ -94,7 +105,13 @@ def main():
         # its first start fills its level database: not counted
         subprocess.call(["/usr/games/xmoto", "--configpath", config, "--nowww", "--nosound", "-ll"],
                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    times, xtimes = [], []
+    floor = None
+    if a.floor:
+        floor = os.path.join(folder, "gl_floor")
+        flags = subprocess.check_output(["sdl2-config", "--cflags", "--libs"], text=True).split()
+        subprocess.check_call(["cc", "-O2", "-o", floor,
+                               os.path.join(os.path.dirname(os.path.abspath(__file__)), "gl_floor.c")] + flags + ["-lGL"])
+    times, xtimes, ftimes = [], [], []
     for i in range(a.runs):
         t = one_run(os.path.abspath(a.game), folder)
         if t is None:
@@ -107,11 +124,19 @@ def main():
             if x is not None:
                 xtimes.append(x)
                 print("       X-Moto %.3f s" % x)
+        if floor:
+            f = floor_run(floor)
+            if f is not None:
+                ftimes.append(f)
+                print("       empty window %.3f s" % f)
     shutil.rmtree(folder, ignore_errors=True)
     if times:
         print("median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(times), min(times), len(times)))
     if xtimes:
         print("X-Moto median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(xtimes), min(xtimes), len(xtimes)))
+    if ftimes:
+        print("empty window median %.3f s, fastest %.3f s (%d runs)" % (statistics.median(ftimes), min(ftimes),
+                                                                      len(ftimes)))
     return 0 if times else 1
 
 
