@@ -9,33 +9,17 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
+#include "tests/engine/input/InputFrames.h"
 
 using namespace engine;
 
 namespace {
 
-class InputFrames : public testing::Test {
+class InputFrames : public InputFixture {
   protected:
-    void SetUp() override { engine.addSystem(&system); }
-    void frame() { engine.frame(1 / 60.); }
-    // "d" down, "h" held, "u" up, in that order, for one key this frame.
-    std::string edges(Key k) const {
-        std::string s;
-        if (in.getKeyDown(k)) s += 'd';
-        if (in.getKey(k)) s += 'h';
-        if (in.getKeyUp(k)) s += 'u';
-        return s;
-    }
-    std::string pointerEdges() const {
-        std::string s;
-        if (in.pointerDown()) s += 'd';
-        if (in.pointerHeld()) s += 'h';
-        if (in.pointerUp()) s += 'u';
-        return s;
-    }
-    Engine engine;
-    InputSystem system{engine.world()};
-    Input& in = *engine.world().service<Input>();
+    using InputFixture::edges;
+    std::string edges(Key k) const { return edges(in.getKeyDown(k), in.getKey(k), in.getKeyUp(k)); }
+    std::string pointerEdges() const { return edges(in.pointerDown(), in.pointerHeld(), in.pointerUp()); }
 };
 
 SDL_Event mouseButton(Uint32 type, int x, int y) {

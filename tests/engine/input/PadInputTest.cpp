@@ -9,26 +9,19 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Pad.h"
+#include "tests/engine/input/InputFrames.h"
 
 using namespace engine;
 
 namespace {
 
-class PadFrames : public testing::Test {
+class PadFrames : public InputFixture {
   protected:
-    void SetUp() override { engine.addSystem(&system); }
-    void frame() { engine.frame(1 / 60.); }
+    using InputFixture::edges;
     std::string edges(PadButton b) const {
-        std::string s;
-        if (in.getPadButtonDown(b)) s += 'd';
-        if (in.getPadButton(b)) s += 'h';
-        if (in.getPadButtonUp(b)) s += 'u';
-        return s;
+        return edges(in.getPadButtonDown(b), in.getPadButton(b), in.getPadButtonUp(b));
     }
     static constexpr int A = static_cast<int>(PadButton::A);
-    Engine engine;
-    InputSystem system{engine.world()};
-    Input& in = *engine.world().service<Input>();
 };
 
 SDL_Event controllerButton(Uint32 type, int pad, int button) {
