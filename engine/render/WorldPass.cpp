@@ -143,8 +143,11 @@ WorldPass::Program* WorldPass::programFor(const Material& m) {
     unsigned missing = 0;
     for (size_t i = 0; i < src.optionalTextures.size(); ++i)
         if (!m.findTexture(src.optionalTextures[i])) missing |= 1u << i;
-    size_t slot = firstVariant_[k] + (static_cast<size_t>(variant) << src.optionalTextures.size()) + missing;
-    return lazyBuild(programs_[slot], src, shaders::variantDefines(src, variant, missing));
+    std::unique_ptr<Program>& slot =
+        programs_[firstVariant_[k] + (static_cast<size_t>(variant) << src.optionalTextures.size()) + missing];
+    // Every draw asks: the defines text is only made for the one that builds the program.
+    if (slot) return slot.get();
+    return lazyBuild(slot, src, shaders::variantDefines(src, variant, missing));
 }
 
 int WorldPass::compiledPrograms() const {
