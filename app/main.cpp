@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -10,6 +11,10 @@
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
+    // The software GL driver frees and re-takes megabytes of scene memory every frame: handing it back to
+    // the kernel each time cost page faults and a fifth of the frame rate. The heap keeps it instead.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TOP_PAD, 8 << 20);
     // A dump reader that goes away (`--dump - | head`) is an EPIPE the runner handles, not a death.
     std::signal(SIGPIPE, SIG_IGN);
     // A standard stream started closed is held open on /dev/null: else the next file opened (the log,
