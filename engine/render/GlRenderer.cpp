@@ -272,7 +272,10 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
 
     stats_.drawCalls += world_->drawOpaque(opaque_);
     clock.mark(times.opaque);
-    if (sky_) stats_.drawCalls += world_->drawSky(*sky_);
+    if (sky_) {
+        stats_.drawCalls += world_->drawSky(*sky_);
+        stats_.sunDrawn = world_->sunDrawn();
+    }
     clock.mark(times.sky);
     stats_.drawCalls += world_->drawTransparent(transparent_);
     clock.mark(times.transparent);

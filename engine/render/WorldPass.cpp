@@ -9,6 +9,7 @@
 #include "engine/render/CloudNoise.h"
 #include "engine/render/CurvedWorld.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "engine/render/SkySun.h"
 
 namespace engine::render {
 
@@ -153,7 +154,7 @@ WorldPass::Program* WorldPass::programFor(const Material& m) {
 int WorldPass::compiledPrograms() const {
     return static_cast<int>(
                std::count_if(programs_.begin(), programs_.end(), [](auto& p) { return p != nullptr; })) +
-           (skyBake_ ? 1 : 0);
+           (skyBake_ ? 1 : 0) + (skyWithoutSun_ ? 1 : 0);
 }
 
 std::vector<std::string> WorldPass::takeBuildErrors() {
@@ -417,8 +418,29 @@ int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
     return 6;
 }
 
+bool WorldPass::sunMayShow(const Material& sky) const {
+    const GlobalShaderParams* globals = frame_.globals;
+    auto colour = [&](const char* name) {
+        if (const Color* c = sky.findColor(name)) return Vec3{c->r, c->g, c->b};
+        if (globals)
+            if (auto it = globals->vectors.find(name); it != globals->vectors.end()) return it->second.xyz();
+        return Vec3{1, 1, 1};
+    };
+    Vec3 c = colour("_Color"), t = colour("_TintColor");
+    Vec3 light = rgb(frame_.light.color, frame_.light.intensity);
+    Vec3 tint{c.x * t.x, c.y * t.y, c.z * t.z};
+    SkySun sun;
+    sun.towardSun = (-frame_.light.direction).normalized();
+    sun.size = sky.getFloat("_SunSize", 0.0015f);
+    sun.brightest = std::max({light.x * tint.x, light.y * tint.y, light.z * tint.z});
+    return skySunMayShow(sun, frame_.view, frame_.projection);
+}
+
 int WorldPass::drawSky(const DrawItem& sky) {
-    Program* program = programFor(*sky.material);
+    sunDrawn_ = sunMayShow(*sky.material);
+    Program* program = sunDrawn_ ? programFor(*sky.material)
+                                 : lazyBuild(skyWithoutSun_, shaders::skyWithoutSunProgram(),
+                                             shaders::variantDefines(shaders::skyWithoutSunProgram(), 0, 0));
     if (!program || !skyCube_) return 0;
     Program& p = *program;
     useProgram(p);

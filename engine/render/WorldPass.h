@@ -44,14 +44,15 @@ class WorldPass {
     // Bakes the sky's cube map when the sky's parameters (its turn aside) differ from the last bake;
     // returns the draw calls spent. Leaves the default framebuffer bound.
     int prepareSky(const DrawItem& sky, int faceSize);
-    int drawSky(const DrawItem& sky);  // after prepareSky
+    int drawSky(const DrawItem& sky);            // after prepareSky
+    bool sunDrawn() const { return sunDrawn_; }  // whether the last sky drawn had its sun
 
     int drawTransparent(std::vector<const DrawItem*>& items);  // sorts back to front
 
     GlTextureCache& textures() { return textures_; }
     // Compile errors of programs built since the last call (each failing program is tried once).
     std::vector<std::string> takeBuildErrors();
-    int compiledPrograms() const;  // world programs built so far (the sky's bake included)
+    int compiledPrograms() const;  // world programs built so far (the sky's bake and sunless sky included)
 
   private:
     struct Program {
@@ -80,7 +81,10 @@ class WorldPass {
     std::vector<std::string> buildErrors_;
     std::array<int, ShaderKindCount> firstVariant_{};
     std::unique_ptr<GlProgram> shadowCaster_;
+    bool sunMayShow(const Material& sky) const;
     std::unique_ptr<Program> skyBake_;
+    std::unique_ptr<Program> skyWithoutSun_;
+    bool sunDrawn_ = false;
     GLuint skyCube_ = 0, skyFbo_ = 0;
     int skyFaceSize_ = 0;
     std::vector<double> skyBaked_;

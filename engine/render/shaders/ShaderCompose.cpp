@@ -40,9 +40,17 @@ const ProgramSource& worldProgram(ShaderKind kind) {
 }
 
 std::vector<const ProgramSource*> allPrograms() {
-    return {&litProgram(),      &unlitProgram(),        &waterProgram(), &skyProgram(),
-            &skyBakeProgram(),  &shadowCasterProgram(), &uiProgram(),    &postDownsampleProgram(),
-            &postBlurProgram(), &postCompositeProgram()};
+    return {&litProgram(),
+            &unlitProgram(),
+            &waterProgram(),
+            &skyProgram(),
+            &skyWithoutSunProgram(),
+            &skyBakeProgram(),
+            &shadowCasterProgram(),
+            &uiProgram(),
+            &postDownsampleProgram(),
+            &postBlurProgram(),
+            &postCompositeProgram()};
 }
 
 }  // namespace engine::render::shaders

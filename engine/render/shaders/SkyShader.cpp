@@ -90,6 +90,7 @@ uniform float _SunSize;
 
 void main() {
     vec3 color = texture(u_SkyCube, v_SkyDir).rgb;
+#ifndef NO_SUN
     // The sun stays in the world's frame however the sky turns, and is too small to bake.
     float sd = max(dot(normalize(v_Dir), u_LightDir), 0.0);
     float disc = smoothstep(1.0 - _SunSize, 1.0 - _SunSize * 0.7, sd);
@@ -100,6 +101,7 @@ void main() {
     s16 *= s16;
     float glow = s16 * s16 * s16;
     color += u_LightColor * (disc * 1.5 + glow * 0.3) * _Color.rgb * _TintColor.rgb;
+#endif
     o_Color = vec4(color, 1.0);
 }
 )glsl";
@@ -124,6 +126,12 @@ const std::vector<ShaderProperty>& skyProperties() {
 
 const ProgramSource& skyProgram() {
     static const ProgramSource source{"sky", {drawVertex}, {drawFragment}, skyProperties(), {""}, {}};
+    return source;
+}
+
+const ProgramSource& skyWithoutSunProgram() {
+    static const ProgramSource source{"sky without sun", {drawVertex},         {drawFragment},
+                                      skyProperties(),   {"#define NO_SUN\n"}, {}};
     return source;
 }
 

@@ -263,6 +263,25 @@ TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
     EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
 }
 
+// The sun is drawn where the view can see its glow and left out where it cannot.
+TEST_F(RenderGlScene, TheSunShowsWhereItStandsAndIsLeftOutLookingAway) {
+    Material sky(ShaderKind::Sky);
+    sky.setFloat("_CloudCover", 0);
+    sky.setFloat("_SunSize", 0.01f);
+    SceneDrawList scene;
+    scene.add(MeshKind::Quad, Mat4(), sky);
+    FrameParams f = testFrame();
+    f.light.direction = {0, 0, -1};  // the sun straight ahead of an unturned camera
+    f.camera.rotation = Quat();
+    Image ahead = draw(f, scene);
+    EXPECT_TRUE(renderer().lastFrameStats().sunDrawn);
+    Rgba8 sun = ahead.pixel(160, 90), beside = ahead.pixel(20, 90);
+    EXPECT_GT(luminance(sun), luminance(beside) + 40) << "the disc at the centre";
+    f.camera.rotation = Quat::euler(0, 180, 0);
+    draw(f, scene);
+    EXPECT_FALSE(renderer().lastFrameStats().sunDrawn);
+}
+
 // A launch compiles what its frames draw with, not every variant of every program.
 TEST_F(RenderGlScene, ProgramsAreCompiledWhenFirstDrawnWith) {
     std::string error;
