@@ -5,7 +5,8 @@
 # Usage: tools/bench_window.sh [build dir, default build] ; RUNS=3 FRAMES=900 change the work.
 # With X-Moto installed (Debian's xmoto) the same lines follow for it, interleaved run by run: it plays its
 # level XMOTO_LEVEL (_iL00_) for XMOTO_SECONDS (15) with the rider standing, its frames counted by
-# tools/swapcount.c. XMOTO=0 leaves it out.
+# tools/swapcount.c. XMOTO=0 leaves it out. Last, the peak memory of an empty OpenGL window on the same
+# driver (tools/gl_floor.c), the least any program there takes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -108,4 +109,13 @@ echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 report "uncapped (--fps 0)" "" "--fps 0" "--timedemo"
 report "uncapped, two cores" "taskset -c 0,1" "--fps 0" "--timedemo"
 report "paced (display / game rate)" "" "" ""
+# The floor under the memory figure: an empty OpenGL window (one clear, one swap) on the same driver.
+floor=$(dirname "$swaplib")/gl_floor
+# shellcheck disable=SC2046
+if cc -O2 -o "$floor" "$root/tools/gl_floor.c" $(sdl2-config --cflags --libs 2>/dev/null) -lGL 2>/dev/null; then
+  kb=$(for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%M" -o /dev/stdout "$floor" 2>/dev/null | tail -1
+  done | median)
+  echo "an empty OpenGL window (tools/gl_floor.c): peak $((kb / 1024)) MB"
+fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
