@@ -12,7 +12,7 @@
 
 int main(int argc, char** argv) {
     // The software GL driver frees and re-takes megabytes of scene memory every frame: handing it back to
-    // the kernel each time cost page faults and a fifth of the frame rate. The heap keeps it instead.
+    // the kernel each time cost page faults and about 15 % of the frame rate. The heap keeps it instead.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     mallopt(M_TOP_PAD, 8 << 20);
     // A dump reader that goes away (`--dump - | head`) is an EPIPE the runner handles, not a death.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,29 @@ void setFloat(GlProgram& p, const char* name, float v) {
 
 Vec3 rgb(const Color& c, float scale = 1) {
     return {c.r * scale, c.g * scale, c.b * scale};
+}
+
+// A float or colour parameter as drawn: the material's own value, else the global one, else the default.
+Vec4 valueAsDrawn(const Material& m, const shaders::ShaderProperty& prop, const GlobalShaderParams* globals) {
+    Vec4 v = prop.value;
+    if (prop.type == shaders::PropertyType::Float) {
+        if (const float* f = m.findFloat(prop.name)) {
+            v.x = *f;
+        } else if (globals) {
+            if (auto it = globals->floats.find(prop.name); it != globals->floats.end()) v.x = it->second;
+        }
+    } else if (const Color* c = m.findColor(prop.name)) {
+        v = {c->r, c->g, c->b, c->a};
+    } else if (globals) {
+        if (auto it = globals->vectors.find(prop.name); it != globals->vectors.end()) v = it->second;
+    }
+    return v;
+}
+
+const shaders::ShaderProperty& skyProperty(std::string_view name) {
+    for (const shaders::ShaderProperty& prop : shaders::skyProgram().properties)
+        if (name == prop.name) return prop;
+    std::abort();  // only the sky's own parameter names are asked for
 }
 
 float viewDepth(const Mat4& view, const DrawItem& item) {
@@ -235,21 +259,10 @@ void WorldPass::applyMaterial(Program& p, const Material& m) {
             continue;
         }
         if (loc < 0) continue;
+        Vec4 v = valueAsDrawn(m, prop, globals);
         if (prop.type == shaders::PropertyType::Float) {
-            float v = prop.value.x;
-            if (const float* f = m.findFloat(prop.name)) {
-                v = *f;
-            } else if (globals) {
-                if (auto it = globals->floats.find(prop.name); it != globals->floats.end()) v = it->second;
-            }
-            glUniform1f(loc, v);
+            glUniform1f(loc, v.x);
         } else {
-            Vec4 v = prop.value;
-            if (const Color* c = m.findColor(prop.name)) {
-                v = {c->r, c->g, c->b, c->a};
-            } else if (globals) {
-                if (auto it = globals->vectors.find(prop.name); it != globals->vectors.end()) v = it->second;
-            }
             glUniform4f(loc, v.x, v.y, v.z, v.w);
         }
     }
@@ -347,18 +360,7 @@ std::vector<double> WorldPass::skySignature(const Material& m) const {
             sig.push_back(t ? static_cast<double>((*t)->version()) : -1.0);
             continue;
         }
-        Vec4 v = prop.value;
-        if (prop.type == shaders::PropertyType::Float) {
-            if (const float* f = m.findFloat(prop.name)) {
-                v.x = *f;
-            } else if (globals) {
-                if (auto it = globals->floats.find(prop.name); it != globals->floats.end()) v.x = it->second;
-            }
-        } else if (const Color* c = m.findColor(prop.name)) {
-            v = {c->r, c->g, c->b, c->a};
-        } else if (globals) {
-            if (auto it = globals->vectors.find(prop.name); it != globals->vectors.end()) v = it->second;
-        }
+        Vec4 v = valueAsDrawn(m, prop, globals);
         sig.insert(sig.end(), {v.x, v.y, v.z, v.w});
     }
     return sig;
@@ -419,20 +421,13 @@ int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
 }
 
 bool WorldPass::sunMayShow(const Material& sky) const {
-    const GlobalShaderParams* globals = frame_.globals;
-    auto colour = [&](const char* name) {
-        if (const Color* c = sky.findColor(name)) return Vec3{c->r, c->g, c->b};
-        if (globals)
-            if (auto it = globals->vectors.find(name); it != globals->vectors.end()) return it->second.xyz();
-        return Vec3{1, 1, 1};
-    };
-    Vec3 c = colour("_Color"), t = colour("_TintColor");
+    Vec4 c = valueAsDrawn(sky, skyProperty("_Color"), frame_.globals);
+    Vec4 t = valueAsDrawn(sky, skyProperty("_TintColor"), frame_.globals);
     Vec3 light = rgb(frame_.light.color, frame_.light.intensity);
-    Vec3 tint{c.x * t.x, c.y * t.y, c.z * t.z};
     SkySun sun;
     sun.towardSun = (-frame_.light.direction).normalized();
-    sun.size = sky.getFloat("_SunSize", 0.0015f);
-    sun.brightest = std::max({light.x * tint.x, light.y * tint.y, light.z * tint.z});
+    sun.size = valueAsDrawn(sky, skyProperty("_SunSize"), frame_.globals).x;
+    sun.brightest = std::max({light.x * c.x * t.x, light.y * c.y * t.y, light.z * c.z * t.z});
     return skySunMayShow(sun, frame_.view, frame_.projection);
 }
 

@@ -67,6 +67,8 @@ class WorldPass {
     static std::unique_ptr<Program> buildProgram(const shaders::ProgramSource& src,
                                                  const std::string& defines, bool es, std::string* error);
     std::vector<double> skySignature(const Material& m) const;
+    // Whether the sun's disc or glow can show in this frame's view, with the sky's colours as drawn.
+    bool sunMayShow(const Material& sky) const;
     Program* programFor(const Material& m);  // null when it does not compile here
     Program* lazyBuild(std::unique_ptr<Program>& slot, const shaders::ProgramSource& src,
                        const std::string& defines);
@@ -81,7 +83,6 @@ class WorldPass {
     std::vector<std::string> buildErrors_;
     std::array<int, ShaderKindCount> firstVariant_{};
     std::unique_ptr<GlProgram> shadowCaster_;
-    bool sunMayShow(const Material& sky) const;
     std::unique_ptr<Program> skyBake_;
     std::unique_ptr<Program> skyWithoutSun_;
     bool sunDrawn_ = false;
