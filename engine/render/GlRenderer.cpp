@@ -231,7 +231,7 @@ void GlRenderer::render(const FrameParams& frame, const SceneDrawList& scene, co
     world_->beginFrame(world);
     if (sky_) {
         int bakeCalls =
-            world_->prepareSky(*sky_, frame.quality >= 1 ? options_.skyFaceSize : options_.skyFaceSize / 2);
+            world_->prepareSky(*sky_, frame.quality >= 1 ? options_.skyMapSize : options_.skyMapSize / 2);
         stats_.drawCalls += bakeCalls;
         stats_.skyBakes = bakeCalls > 0 ? 1 : 0;
     }

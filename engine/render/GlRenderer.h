@@ -19,7 +19,7 @@ struct GlRendererOptions {
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     int shadowMapSize = 1024;
-    int skyFaceSize = 512;  // the baked sky's cube faces at quality 1; half that at quality 0
+    int skyMapSize = 1024;  // the baked sky's map, texels square, at quality 1; half that at quality 0
 };
 
 class GlRenderer final : public Renderer {

@@ -26,7 +26,7 @@ struct FrameStats {
     int movingShadowCasters = 0;  // of those, drawn this frame over the still casters' map
     int shadowBakes = 0;          // 1 when the still casters' shadow map was drawn anew this frame
     int shadowTexelsCopied = 0;   // of the still map, under the moving casters
-    int skyBakes = 0;             // 1 when the sky's cube map was baked anew this frame
+    int skyBakes = 0;             // 1 when the sky's map was baked anew this frame
     bool sunDrawn = false;        // the sky was drawn with its sun (the view can see its glow)
     PassTimes passTimes;          // sky includes a bake; swap is filled in by whoever swaps
     int glErrors = 0;             // GL errors seen at the end of the frame; always 0 in a healthy frame

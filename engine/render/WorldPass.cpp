@@ -107,7 +107,7 @@ std::unique_ptr<WorldPass::Program> WorldPass::buildProgram(const shaders::Progr
     }
     if (GLint loc = p->gl->uniform("u_Noise"); loc >= 0) glUniform1i(loc, kNoiseUnit);
     if (GLint loc = p->gl->uniform("u_ShadowMap"); loc >= 0) glUniform1i(loc, kShadowUnit);
-    if (GLint loc = p->gl->uniform("u_SkyCube"); loc >= 0) glUniform1i(loc, kSkyUnit);
+    if (GLint loc = p->gl->uniform("u_SkyMap"); loc >= 0) glUniform1i(loc, kSkyUnit);
     return p;
 }
 
@@ -138,7 +138,7 @@ std::unique_ptr<WorldPass> WorldPass::create(bool es, std::string* error) {
 }
 
 WorldPass::~WorldPass() {
-    GLuint textures[4] = {white_, black_, noise_, skyCube_};
+    GLuint textures[4] = {white_, black_, noise_, skyMap_};
     glDeleteTextures(4, textures);
     if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
@@ -366,58 +366,32 @@ std::vector<double> WorldPass::skySignature(const Material& m) const {
     return sig;
 }
 
-int WorldPass::prepareSky(const DrawItem& sky, int faceSize) {
+int WorldPass::prepareSky(const DrawItem& sky, int mapSize) {
     std::vector<double> sig = skySignature(*sky.material);
-    if (skyCube_ && faceSize == skyFaceSize_ && sig == skyBaked_) return 0;
+    if (skyMap_ && mapSize == skyMapSize_ && sig == skyBaked_) return 0;
     if (!lazyBuild(skyBake_, shaders::skyBakeProgram(), "")) return 0;
     skyBaked_ = std::move(sig);
-    if (!skyCube_ || faceSize != skyFaceSize_) {
-        if (skyCube_) glDeleteTextures(1, &skyCube_);
-        glGenTextures(1, &skyCube_);
-        glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
-        for (int f = 0; f < 6; ++f)
-            glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_RGBA8, faceSize, faceSize, 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-        skyFaceSize_ = faceSize;
+    if (!skyMap_ || mapSize != skyMapSize_) {
+        if (skyMap_) glDeleteTextures(1, &skyMap_);
+        skyMap_ = makeTexture(mapSize, mapSize, GL_RGBA, nullptr, false);
+        skyMapSize_ = mapSize;
     }
     if (!skyFbo_) glGenFramebuffers(1, &skyFbo_);
-#ifdef GL_TEXTURE_CUBE_MAP_SEAMLESS
-    if (VELK_GL_IS_DESKTOP()) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in ES 3.0
-#endif
     Program& p = *skyBake_;
     useProgram(p);
     applyMaterial(p, *sky.material);
     glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
-    glViewport(0, 0, faceSize, faceSize);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyMap_, 0);
+    glViewport(0, 0, mapSize, mapSize);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    // Each face's window (x, y) to the direction the cube map looks up for that texel (columns).
-    static const float faces[6][9] = {
-        {0, 0, -1, 0, -1, 0, 1, 0, 0},   // +x: (1, -y, -x)
-        {0, 0, 1, 0, -1, 0, -1, 0, 0},   // -x: (-1, -y, x)
-        {1, 0, 0, 0, 0, 1, 0, 1, 0},     // +y: (x, 1, y)
-        {1, 0, 0, 0, 0, -1, 0, -1, 0},   // -y: (x, -1, -y)
-        {1, 0, 0, 0, -1, 0, 0, 0, 1},    // +z: (x, -y, 1)
-        {-1, 0, 0, 0, -1, 0, 0, 0, -1},  // -z: (-x, -y, -1)
-    };
-    GLint face = p.gl->uniform("u_Face");
-    for (int f = 0; f < 6; ++f) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + f,
-                               skyCube_, 0);
-        glUniformMatrix3fv(face, 1, GL_FALSE, faces[f]);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     current_ = nullptr;
     lastMaterial_ = nullptr;
-    return 6;
+    return 1;
 }
 
 bool WorldPass::sunMayShow(const Material& sky) const {
@@ -436,7 +410,7 @@ int WorldPass::drawSky(const DrawItem& sky) {
     Program* program = sunDrawn_ ? programFor(*sky.material)
                                  : lazyBuild(skyWithoutSun_, shaders::skyWithoutSunProgram(),
                                              shaders::variantDefines(shaders::skyWithoutSunProgram(), 0, 0));
-    if (!program || !skyCube_) return 0;
+    if (!program || !skyMap_) return 0;
     Program& p = *program;
     useProgram(p);
     applyMaterial(p, *sky.material);
@@ -445,7 +419,7 @@ int WorldPass::drawSky(const DrawItem& sky) {
         glUniform2f(loc, std::cos(a), std::sin(a));
     }
     glActiveTexture(GL_TEXTURE0 + kSkyUnit);
-    glBindTexture(GL_TEXTURE_CUBE_MAP, skyCube_);
+    glBindTexture(GL_TEXTURE_2D, skyMap_);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -41,9 +41,9 @@ class WorldPass {
     // Returns the number of draw calls.
     int drawShadowCasters(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj);
     int drawOpaque(std::vector<const DrawItem*>& items);  // sorts the list to share state
-    // Bakes the sky's cube map when the sky's parameters (its turn aside) differ from the last bake;
-    // returns the draw calls spent. Leaves the default framebuffer bound.
-    int prepareSky(const DrawItem& sky, int faceSize);
+    // Bakes the sky's map (`mapSize` texels square) when the sky's parameters (its turn aside) differ from
+    // the last bake; returns the draw calls spent. Leaves the default framebuffer bound.
+    int prepareSky(const DrawItem& sky, int mapSize);
     int drawSky(const DrawItem& sky);            // after prepareSky
     bool sunDrawn() const { return sunDrawn_; }  // whether the last sky drawn had its sun
 
@@ -86,8 +86,8 @@ class WorldPass {
     std::unique_ptr<Program> skyBake_;
     std::unique_ptr<Program> skyWithoutSun_;
     bool sunDrawn_ = false;
-    GLuint skyCube_ = 0, skyFbo_ = 0;
-    int skyFaceSize_ = 0;
+    GLuint skyMap_ = 0, skyFbo_ = 0;
+    int skyMapSize_ = 0;
     std::vector<double> skyBaked_;
 
     GlMeshes* meshes_ = nullptr;

@@ -44,9 +44,9 @@ extern const char* const fullscreenVertex;     // one triangle over the screen, 
 const ProgramSource& litProgram();
 const ProgramSource& unlitProgram();
 const ProgramSource& waterProgram();
-const ProgramSource& skyProgram();            // reads the baked cube, adds the sun
+const ProgramSource& skyProgram();            // reads the baked map, adds the sun
 const ProgramSource& skyWithoutSunProgram();  // for views the sun's glow does not reach
-const ProgramSource& skyBakeProgram();        // one face of the sky's cube map
+const ProgramSource& skyBakeProgram();        // the sky's map, a direction to each texel
 const ProgramSource& shadowCasterProgram();
 const ProgramSource& uiProgram();
 const ProgramSource& postDownsampleProgram();  // 2x or 4x box filter with an optional bright threshold

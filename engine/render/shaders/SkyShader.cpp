@@ -5,9 +5,30 @@ namespace engine::render::shaders {
 namespace {
 
 // The sky's picture depends on the view direction alone, so its costly part (gradient, clouds, panorama)
-// is baked into a cube map whenever its parameters change, and each frame reads it once per pixel.
+// is baked whenever its parameters change into one square texture, and each frame reads it once per pixel.
+// Directions map to the square octahedrally: the upper half of the sky is the diamond in the middle, the
+// lower half folds out into the corners. The map is continuous across the horizon, and one 2D read costs
+// a software renderer much less than a cube map's.
+const char* const octahedral = R"glsl(
+// +1 or -1, never 0, so the fold has no seam along the axes.
+vec2 signNotZero(vec2 v) {
+    return vec2(v.x >= 0.0 ? 1.0 : -1.0, v.y >= 0.0 ? 1.0 : -1.0);
+}
+// A direction (any length) to its place in the map, 0..1.
+vec2 octahedralUv(vec3 d) {
+    vec3 p = d / (abs(d.x) + abs(d.y) + abs(d.z));
+    vec2 o = p.y >= 0.0 ? p.xz : (1.0 - abs(p.zx)) * signNotZero(p.xz);
+    return o * 0.5 + 0.5;
+}
+// The map's point o (-1..1 each way) back to its unit direction.
+vec3 octahedralDirection(vec2 o) {
+    vec3 n = vec3(o.x, 1.0 - abs(o.x) - abs(o.y), o.y);
+    if (n.y < 0.0) n.xz = (1.0 - abs(n.zx)) * signNotZero(n.xz);
+    return normalize(n);
+}
+)glsl";
 
-// One triangle over a face of the cube.
+// One triangle over the whole map.
 const char* const vertex = R"glsl(
 out vec2 v_Ndc;
 void main() {
@@ -21,7 +42,6 @@ const char* const bakeFragment = R"glsl(
 in vec2 v_Ndc;
 layout(location = 0) out vec4 o_Color;
 
-uniform mat3 u_Face;          // the face's (x, y, 1) to the sky's own directions
 uniform sampler2D u_Noise;
 uniform float u_HasPanorama;
 
@@ -35,7 +55,7 @@ uniform float _CloudCover;    // 0 clear .. 1 overcast
 uniform sampler2D _MainTex;   // optional panorama, longitude across, latitude up
 
 void main() {
-    vec3 d = normalize(u_Face * vec3(v_Ndc, 1.0));
+    vec3 d = octahedralDirection(v_Ndc);
     float h = d.y;
     vec3 color;
     if (h >= 0.0) {
@@ -82,14 +102,14 @@ layout(location = 0) out vec4 o_Color;
 
 uniform vec3 u_LightDir;
 uniform vec3 u_LightColor;
-uniform samplerCube u_SkyCube;
+uniform sampler2D u_SkyMap;
 
 uniform vec4 _Color;
 uniform vec4 _TintColor;
 uniform float _SunSize;
 
 void main() {
-    vec3 color = texture(u_SkyCube, v_SkyDir).rgb;
+    vec3 color = texture(u_SkyMap, octahedralUv(v_SkyDir)).rgb;
 #ifndef NO_SUN
     // The sun stays in the world's frame however the sky turns, and is too small to bake.
     float sd = max(dot(normalize(v_Dir), u_LightDir), 0.0);
@@ -125,18 +145,20 @@ const std::vector<ShaderProperty>& skyProperties() {
 }  // namespace
 
 const ProgramSource& skyProgram() {
-    static const ProgramSource source{"sky", {drawVertex}, {drawFragment}, skyProperties(), {""}, {}};
+    static const ProgramSource source{"sky",           {drawVertex}, {octahedral, drawFragment},
+                                      skyProperties(), {""},         {}};
     return source;
 }
 
 const ProgramSource& skyWithoutSunProgram() {
-    static const ProgramSource source{"sky without sun", {drawVertex},         {drawFragment},
+    static const ProgramSource source{"sky without sun", {drawVertex},         {octahedral, drawFragment},
                                       skyProperties(),   {"#define NO_SUN\n"}, {}};
     return source;
 }
 
 const ProgramSource& skyBakeProgram() {
-    static const ProgramSource source{"sky bake", {vertex}, {bakeFragment}, skyProperties(), {""}, {}};
+    static const ProgramSource source{"sky bake",      {vertex}, {octahedral, bakeFragment},
+                                      skyProperties(), {""},     {}};
     return source;
 }
 

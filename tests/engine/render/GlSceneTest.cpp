@@ -263,6 +263,46 @@ TEST_F(RenderGlScene, SkyRotationTurnsTheClouds) {
     EXPECT_LT(meanDifference(turned, at(-90)), 1.0);
 }
 
+// The baked map holds each direction where the drawing looks it up: a panorama of coloured eighths shows
+// each eighth straight ahead when the camera turns to it, above and below the horizon alike.
+TEST_F(RenderGlScene, TheBakedSkyShowsEachDirectionWhereItBelongs) {
+    Material sky(ShaderKind::Sky);
+    sky.setFloat("_CloudCover", 0);
+    sky.setColor("_SkyColor", Color(1, 1, 1));
+    sky.setColor("_HorizonColor", Color(1, 1, 1));
+    sky.setColor("_GroundColor", Color(1, 1, 1));
+    // Longitude -180..180 degrees across in eighths: red, green, blue, grey, and again.
+    std::vector<std::uint8_t> eighths;
+    const std::uint8_t colours[4][4] = {
+        {230, 20, 20, 255}, {20, 230, 20, 255}, {20, 20, 230, 255}, {128, 128, 128, 255}};
+    for (int k = 0; k < 8; ++k) eighths.insert(eighths.end(), colours[k % 4], colours[k % 4] + 4);
+    sky.setTexture("_MainTex", Texture::fromRgba(8, 1, eighths, TextureFilter::Nearest));
+    SceneDrawList scene;
+    scene.add(MeshKind::Quad, Mat4(), sky);
+    FrameParams f = testFrame();
+    f.light.direction = {0, -1, 0};  // the sun overhead, out of a level view
+    for (float pitch : {-20.0f, 0.0f, 20.0f})
+        for (int q = 0; q < 8; ++q) {
+            // 20 degrees into each eighth, off the diagonals, where a direction's x and z differ.
+            const float yaw = -160.0f + 45.0f * static_cast<float>(q);
+            f.camera.rotation = Quat::euler(pitch, yaw, 0);
+            Image im = draw(f, scene);
+            Rgba8 p = im.pixel(160, 90);
+            int channel[3] = {p.r, p.g, p.b};
+            SCOPED_TRACE(::testing::Message() << "yaw " << yaw << " pitch " << pitch);
+            if (q % 4 < 3) {
+                for (int c = 0; c < 3; ++c) {
+                    if (c != q % 4) {
+                        EXPECT_GT(channel[q % 4], channel[c] + 100);
+                    }
+                }
+            } else {
+                EXPECT_NEAR(p.r, p.g, 8);
+                EXPECT_NEAR(p.g, p.b, 8);
+            }
+        }
+}
+
 // The sun is drawn where the view can see its glow and left out where it cannot.
 TEST_F(RenderGlScene, TheSunShowsWhereItStandsAndIsLeftOutLookingAway) {
     Material sky(ShaderKind::Sky);
