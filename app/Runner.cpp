@@ -205,25 +205,30 @@ void Runner::loop() {
     const bool replaying = options_.replay.has_value();
     const FrameClock replayClock(options_.fps, replaying ? script_.frameMicros : std::vector<std::int64_t>{});
     const bool recordedLengths = replayClock.recordedFrames() > 0;
-    // A headless replay of a steady recording keeps to 1/fps unless told to shake its frames.
-    const bool onReplayClock = replaying && (recordedLengths || (options_.headless && !options_.frameJitter));
+    // A plain headless run's frames are 1/fps; so are a headless replay's of a steady recording.
+    const bool steady = options_.headless && !options_.frameJitter;
+    const bool onReplayClock = replaying && (recordedLengths || steady);
     std::int64_t clockMicros = 0;
+    // The run's time at the start of the frame about to run, on whichever clock the run keeps.
+    auto frameStart = [&] {
+        if (onReplayClock) return replayClock.start(frames);
+        if (steady) return static_cast<double>(frames) * step;
+        return static_cast<double>(clockMicros) / 1e6;
+    };
     std::uint64_t jitter = seed_ ^ 0x9e3779b97f4a7c15ULL;
     engine::Application::clearQuit();
     while (true) {
-        double now, dt;
+        const double now = frameStart();
+        double dt;
         std::optional<std::int64_t> micros;
         double realStart = 0;  // a window frame's start on the real clock, for the pacing
         if (onReplayClock) {
-            now = replayClock.start(frames);
             dt = replayClock.length(frames);
             if (frames < replayClock.recordedFrames())
                 micros = script_.frameMicros[static_cast<size_t>(frames)];
-        } else if (options_.headless && !options_.frameJitter) {
-            now = frames * step;
+        } else if (steady) {
             dt = step;
         } else {
-            now = static_cast<double>(clockMicros) / 1e6;
             std::int64_t us;
             if (options_.headless) {
                 jitter = jitter * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -278,12 +283,7 @@ void Runner::loop() {
             systems_->pace(engine::Application::targetFrameRate(), start, realStart);
     }
     // Where the recording's quit goes: the start of the frame that did not run.
-    if (onReplayClock)
-        now_ = replayClock.start(frames);
-    else if (options_.headless && !options_.frameJitter)
-        now_ = frames * step;
-    else
-        now_ = static_cast<double>(clockMicros) / 1e6;
+    now_ = frameStart();
 }
 
 bool Runner::apply(const ScriptCommand& c, double now) {

@@ -48,6 +48,12 @@ class PassClock {
 
 }  // namespace
 
+GlRenderer::TexelRect GlRenderer::TexelRect::united(const TexelRect& o) const {
+    if (o.empty()) return *this;
+    if (empty()) return o;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
 GlRenderer::TexelRect GlRenderer::casterTexels(const std::vector<const DrawItem*>& casters,
                                                const Mat4& lightViewProj, int size) {
     // The light's projection is orthographic: a world unit spans the length of a row in clip space.
@@ -55,7 +61,7 @@ GlRenderer::TexelRect GlRenderer::casterTexels(const std::vector<const DrawItem*
     float sx = std::sqrt(m[0] * m[0] + m[4] * m[4] + m[8] * m[8]);
     float sy = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
     float half = 0.5f * static_cast<float>(size);
-    TexelRect r{size, size, 0, 0};
+    TexelRect r;
     for (const DrawItem* item : casters) {
         Vec3 c = lightViewProj.transformPoint(item->model.translationPart());
         float radius = boundingRadius(*item);
@@ -64,11 +70,10 @@ GlRenderer::TexelRect GlRenderer::casterTexels(const std::vector<const DrawItem*
         int x1 = static_cast<int>(std::ceil((c.x + radius * sx + 1) * half)) + 1;
         int y0 = static_cast<int>(std::floor((c.y - radius * sy + 1) * half)) - 1;
         int y1 = static_cast<int>(std::ceil((c.y + radius * sy + 1) * half)) + 1;
-        r = {std::min(r.x0, x0), std::min(r.y0, y0), std::max(r.x1, x1), std::max(r.y1, y1)};
+        r = r.united({x0, y0, x1, y1});
     }
     r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, size), std::min(r.y1, size)};
-    if (r.x0 >= r.x1 || r.y0 >= r.y1) return {};
-    return r;
+    return r.empty() ? TexelRect{} : r;
 }
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererOptions& options, std::string* error) {
@@ -173,14 +178,9 @@ bool GlRenderer::renderShadows(const FrameParams& frame, const SceneDrawList& sc
         if (!shadow_.ensure(size, size, ColorFormat::None, DepthFormat::ShadowTexture, &frameError_))
             return false;
         TexelRect now = casterTexels(movingCasters_, fit.lightViewProj, size);
-        TexelRect back = copyStale_ ? TexelRect{0, 0, size, size} : copyDirty_;
         // What the casters covered the last time and what they cover now, as one rectangle.
-        if (now.x1 > now.x0 && back.x1 > back.x0)
-            back = {std::min(back.x0, now.x0), std::min(back.y0, now.y0), std::max(back.x1, now.x1),
-                    std::max(back.y1, now.y1)};
-        else if (now.x1 > now.x0)
-            back = now;
-        if (back.x1 > back.x0) {
+        TexelRect back = (copyStale_ ? TexelRect{0, 0, size, size} : copyDirty_).united(now);
+        if (!back.empty()) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stillShadow_.framebuffer());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadow_.framebuffer());
             glBlitFramebuffer(back.x0, back.y0, back.x1, back.y1, back.x0, back.y0, back.x1, back.y1,

@@ -51,6 +51,9 @@ class GlRenderer final : public Renderer {
                        float aspect, struct WorldFrame& world);
     struct TexelRect {
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        // The smallest rectangle holding both; an empty one adds nothing.
+        TexelRect united(const TexelRect& o) const;
     };
     // The shadow-map texels the casters' bounding spheres cover (empty: all zero).
     static TexelRect casterTexels(const std::vector<const DrawItem*>& casters, const Mat4& lightViewProj,

@@ -407,9 +407,10 @@ bool WorldPass::sunMayShow(const Material& sky) const {
 
 int WorldPass::drawSky(const DrawItem& sky) {
     sunDrawn_ = sunMayShow(*sky.material);
-    Program* program = sunDrawn_ ? programFor(*sky.material)
-                                 : lazyBuild(skyWithoutSun_, shaders::skyWithoutSunProgram(),
-                                             shaders::variantDefines(shaders::skyWithoutSunProgram(), 0, 0));
+    // Its one variant's defines are a text the program source holds: nothing is made for each frame.
+    const shaders::ProgramSource& sunless = shaders::skyWithoutSunProgram();
+    Program* program =
+        sunDrawn_ ? programFor(*sky.material) : lazyBuild(skyWithoutSun_, sunless, sunless.variants[0]);
     if (!program || !skyMap_) return 0;
     Program& p = *program;
     useProgram(p);

@@ -52,6 +52,22 @@ class Scenery : public testing::Test {
     void frames(int n = 1) { engine.run(n, kDt); }
     const Time& time() { return world().time(); }
     Object* object(const char* name = "Thing") { return world().createObject(name); }
+    // A trigger gate at x = 20 with a Thrower, and its ball of mass 100 at x = 40, weightless.
+    RigidBody* throwerGateAndBall() {
+        Object* gate = object("Gate");
+        gate->transform().setPosition({20, 0, 0});
+        auto* trigger = gate->addComponent<BoxCollider>();
+        trigger->setIsTrigger(true);
+        trigger->setSize({2, 2, 2});
+        Object* ball = object("Ball");
+        ball->transform().setPosition({40, 0, 0});
+        auto* body = ball->addComponent<RigidBody>();
+        body->setMass(100);
+        body->setUseGravity(false);
+        ball->addComponent<BoxCollider>();
+        gate->addComponent<Thrower>()->BallRigidBody = body;
+        return body;
+    }
 
     Engine engine;
     InputSystem input{engine.world()};
@@ -361,18 +377,7 @@ TEST_F(Scenery, ThrowBallHoldsTheBallUntilThrownAndThrowerKnocksItWhenThePlayerE
     EXPECT_FALSE(left) << "gone 5 s later";
 
     // The trigger: a player gives the ball an impulse of 1500 along -z, anyone else nothing.
-    Object* gate = object("Gate");
-    gate->transform().setPosition({20, 0, 0});
-    auto* tc = gate->addComponent<BoxCollider>();
-    tc->setIsTrigger(true);
-    tc->setSize({2, 2, 2});
-    Object* ball2 = object("Ball2");
-    ball2->transform().setPosition({40, 0, 0});
-    auto* b2 = ball2->addComponent<RigidBody>();
-    b2->setMass(100);
-    b2->setUseGravity(false);
-    ball2->addComponent<BoxCollider>();
-    gate->addComponent<Thrower>()->BallRigidBody = b2;
+    RigidBody* b2 = throwerGateAndBall();
     Object* passer = object("Passer");
     passer->setTag("Untagged");
     passer->transform().setPosition({20, 0, 0});
@@ -391,18 +396,7 @@ TEST_F(Scenery, ThrowBallHoldsTheBallUntilThrownAndThrowerKnocksItWhenThePlayerE
 
 // Shaped as the bike is: a body on the tagged root, its colliders on untagged children.
 TEST_F(Scenery, ThrowerKnocksTheBallOncePerEntryOfTheBikeAndNeverForAnotherBody) {
-    Object* gate = object("Gate");
-    gate->transform().setPosition({20, 0, 0});
-    auto* trigger = gate->addComponent<BoxCollider>();
-    trigger->setIsTrigger(true);
-    trigger->setSize({2, 2, 2});
-    Object* ball = object("Ball");
-    ball->transform().setPosition({40, 0, 0});
-    auto* ballBody = ball->addComponent<RigidBody>();
-    ballBody->setMass(100);
-    ballBody->setUseGravity(false);
-    ball->addComponent<BoxCollider>();
-    gate->addComponent<Thrower>()->BallRigidBody = ballBody;
+    RigidBody* ballBody = throwerGateAndBall();
 
     auto body = [&](const char* name, const char* tag, Vec3 at) {
         Object* root = object(name);
