@@ -205,9 +205,11 @@ void Runner::loop() {
     const bool replaying = options_.replay.has_value();
     const FrameClock replayClock(options_.fps, replaying ? script_.frameMicros : std::vector<std::int64_t>{});
     const bool recordedLengths = replayClock.recordedFrames() > 0;
-    // A plain headless run's frames are 1/fps; so are a headless replay's of a steady recording.
+    // A plain headless run's frames are 1/fps. A replay keeps to its recorded clock, in a window too: the
+    // recorded lengths, and 1/fps after them (all of a steady recording's frames), so it takes the recorded
+    // physics steps; only a test shaking a steady recording's frames (--frame-jitter) leaves that clock.
     const bool steady = options_.headless && !options_.frameJitter;
-    const bool onReplayClock = replaying && (recordedLengths || steady);
+    const bool onReplayClock = replaying && (recordedLengths || !options_.frameJitter);
     std::int64_t clockMicros = 0;
     // The run's time at the start of the frame about to run, on whichever clock the run keeps.
     auto frameStart = [&] {
@@ -274,13 +276,16 @@ void Runner::loop() {
             break;
         }
         if (options_.headless) continue;
-        if (replaying && recordedLengths)
-            // Shown as it was recorded: the next frame starts when its recorded time has come.
-            std::this_thread::sleep_until(start +
-                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                              std::chrono::duration<double>(replayClock.start(frames))));
-        else
+        if (onReplayClock) {
+            // Shown as it was recorded: the next frame starts when its recorded time has come (at once for
+            // a benchmark's --fps 0).
+            if (options_.windowFps != 0)
+                std::this_thread::sleep_until(start +
+                                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(replayClock.start(frames))));
+        } else {
             systems_->pace(engine::Application::targetFrameRate(), start, realStart);
+        }
     }
     // Where the recording's quit goes: the start of the frame that did not run.
     now_ = frameStart();

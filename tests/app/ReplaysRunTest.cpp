@@ -268,6 +268,27 @@ TEST_F(Replays, ARideOnUnevenFramesPlaysBackOnTheSameStepsWhetherSavedOrRecorded
     EXPECT_EQ(pd[1]["ui"]["texts"]["TimeValue"], finish);
 }
 
+// A shipped replay was recorded at a steady 1/60 s a frame: a window plays it on those frames, not on its
+// own uneven ones, so the ride is the recorded one (uncapped here, as the window benchmark runs it).
+TEST_F(Replays, AWindowPlaysASteadyRecordingOnItsRecordedSteps) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string replay = std::string(VELKMOTO_SOURCE_DIR) + "/content/replays/AirportLevel1.txt";
+    const std::string args = "--scene AirportLevel1 --frames 400 --dump - --replay '" + replay + "'";
+    RunResult headless = velkmoto("--headless " + args);
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    auto supp = write("lsan.supp", "leak:libdbus-1.so\n");
+    RunResult window =
+        velkmoto("--fps 0 " + args, "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + supp.string() +
+                                        "' xvfb-run -a -s '-screen 0 1280x720x24'");
+    ASSERT_EQ(window.status, 0) << window.err;
+    auto h = headless.dumps(), w = window.dumps();
+    ASSERT_FALSE(h.empty());
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(w.back()["frame"], h.back()["frame"]);
+    EXPECT_EQ(w.back()["time"], h.back()["time"]);
+    EXPECT_EQ(pose(w.back()), pose(h.back()));
+}
+
 TEST_F(Replays, AtDoubleSpeedTheFramesBetweenThoseShownAreHeard) {
     fs::create_directories(replayFolder());
     std::ofstream(replayFolder() / "AirportLevel1.RiderBike2.20261224-100000.replay")
