@@ -276,10 +276,7 @@ TEST_F(Replays, AWindowPlaysASteadyRecordingOnItsRecordedSteps) {
     const std::string args = "--scene AirportLevel1 --frames 400 --dump - --replay '" + replay + "'";
     RunResult headless = velkmoto("--headless " + args);
     ASSERT_EQ(headless.status, 0) << headless.err;
-    auto supp = write("lsan.supp", "leak:libdbus-1.so\n");
-    RunResult window =
-        velkmoto("--fps 0 " + args, "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + supp.string() +
-                                        "' xvfb-run -a -s '-screen 0 1280x720x24'");
+    RunResult window = velkmoto("--fps 0 " + args, windowPrefix());
     ASSERT_EQ(window.status, 0) << window.err;
     auto h = headless.dumps(), w = window.dumps();
     ASSERT_FALSE(h.empty());

@@ -87,12 +87,7 @@ TEST_F(ScreenshotRun, WithoutAnOpenGlContextARunThatWantsAPictureSaysSoAndExitsO
 TEST_F(ScreenshotRun, AWindowRunUnderXvfbShowsTheScene) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     fs::path shot = dir / "window.png";
-    // SDL keeps the session bus open for the screen-saver inhibit and libdbus frees its cache only in a
-    // shutdown nobody calls: under a leak checker that is no fault of the run.
-    auto supp = write("lsan.supp", "leak:libdbus-1.so\n");
-    Outcome r = velkmoto("--scene Sandbox --frames 30 --screenshot '" + shot.string() + "'",
-                         "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + supp.string() +
-                             "' xvfb-run -a -s '-screen 0 1280x720x24'");
+    Outcome r = velkmoto("--scene Sandbox --frames 30 --screenshot '" + shot.string() + "'", windowPrefix());
     ASSERT_EQ(r.status, 0) << r.err;
     Image im = readPng(shot.string());
     ASSERT_FALSE(im.empty());

@@ -58,6 +58,14 @@ class VelkmotoRun : public testing::Test {
         std::ofstream(p) << text;
         return p;
     }
+    // The prefix of a run in an Xvfb window. SDL keeps the session bus open for the screen-saver inhibit and
+    // libdbus frees its cache only in a shutdown nobody calls, and SDL's X11 layer keeps a few bytes to the
+    // end of the process: under a leak checker neither is a fault of the run.
+    std::string windowPrefix() {
+        const fs::path supp = write("lsan.supp", "leak:libdbus-1.so\nleak:libSDL2\n");
+        return "SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions='" + supp.string() +
+               "' xvfb-run -a -s '-screen 0 1280x720x24'";
+    }
     // `saveDir` false leaves out --save-dir, so the game looks for its save folder itself.
     RunResult velkmoto(const std::string& args, const std::string& prefix = "", bool saveDir = true) {
         return runVelkmoto(args + (saveDir ? " --save-dir '" + (dir / "save").string() + "'" : std::string()),
