@@ -113,6 +113,13 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             out.scene = w[1];
             continue;
         }
+        if (w[0] == "rider" || w[0] == "tutorial") {
+            int n = 0;
+            if (w.size() != 2 || !wholeNumber(w[1], n) || n < 0)
+                return fail("'" + w[0] + "' takes a whole number from 0");
+            (w[0] == "rider" ? out.rider : out.tutorialsShown) = n;
+            continue;
+        }
         if (w[0] == "pref") {
             if (w.size() != 3) return fail("expected 'pref KEY VALUE'");
             Pref p;
@@ -307,6 +314,8 @@ std::string AutomationScript::write() const {
     if (seed) s += "seed " + std::to_string(*seed) + "\n";
     if (fps) s += "fps " + std::to_string(*fps) + "\n";
     if (scene) s += "scene " + *scene + "\n";
+    if (rider) s += "rider " + std::to_string(*rider) + "\n";
+    if (tutorialsShown) s += "tutorial " + std::to_string(*tutorialsShown) + "\n";
     for (const Pref& p : prefs)
         s += "pref " + p.key + " " + (p.isInt ? std::to_string(p.intValue) : p.text) + "\n";
     for (auto& c : commands) s += commandText(c) + "\n";

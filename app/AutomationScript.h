@@ -6,6 +6,9 @@
 //                               lines go on where the last left off); the frames after them last 1/fps
 //   scene NAME                  the scene a replay starts in (unless --scene says otherwise)
 //   pref KEY VALUE              a saved value the replay starts from: a whole number, else a one-word text
+//   rider N                     the rider the level spawns in this run (the save keeps its own choice)
+//   tutorial N                  the count of tutorials shown the level starts from in this run, whatever
+//                               the save holds (0: the start waits for the tutorial's two taps)
 //   at T key down|up NAME       T: seconds of real time since the start, never decreasing
 //   at T tap X Y                pointer down and up at (X, Y) pixels, origin bottom left
 //   at T pointer down|move|up X Y
@@ -62,6 +65,8 @@ struct AutomationScript {
     // Empty for a run recorded at a steady 1/fps a frame (a headless run).
     std::vector<std::int64_t> frameMicros;
     std::optional<std::string> scene;
+    std::optional<int> rider;
+    std::optional<int> tutorialsShown;
     struct Pref {
         std::string key;
         bool isInt = false;

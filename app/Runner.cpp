@@ -20,6 +20,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/core/ReplayStart.h"
 #include "game/ghost/GhostFiles.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,8 @@ bool Runner::setUp(std::string& error, int& status) {
                 engine::prefs().setString(p.key, p.text);
         }
     }
+    game::ReplayStart::setForRun(options_.replay ? script_.rider : std::nullopt,
+                                 options_.replay ? script_.tutorialsShown : std::nullopt);
     // Ghosts belong to the save: a replay playing on a store of its own keeps none.
     game::GhostFiles::setFolder(options_.replay && !script_.prefs.empty() ? std::string()
                                                                           : (saveDir / "ghosts").string());

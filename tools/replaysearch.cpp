@@ -3,19 +3,20 @@
 //
 //   velk_replaysearch --level AirportLevel1 --game build/velkmoto --out content/replays/AirportLevel1.txt
 //                     [--seed N] [--jobs N] [--candidates N] [--max-seconds S] [--rounds N] [--start FILE]
-//                     [--rider N] [--robust]
+//                     [--rider N] [--robust] [--margin S]
 //   velk_replaysearch --level AirportLevel1 --game build/velkmoto --check content/replays/AirportLevel1.txt
-//                     [--rider N]
+//                     [--rider N] [--margin S]
 //
-// --robust keeps searching until the input also finishes with every key a frame early and a frame late.
-// --rider rides the rider template of that "PlayerIndex" (stored in each run's fresh save directory);
-// --check only rides the given replay and says whether it still finishes clean (after a tuning change).
+// --robust keeps searching until the input also finishes with every key change S seconds early and S
+// seconds late (--margin, a frame unless told; a person keeps to about 0.1 s). --check with --margin rides
+// those two nudges too. --rider rides the rider template of that "PlayerIndex"; --check only rides the
+// given replay and says whether it still finishes clean (after a tuning change).
 //
 // The input is cut into quarter-second slots, each holding a throttle (up, none, down) and a lean (back,
 // none, forward). It starts as full throttle everywhere. Each round rides the current input, finds the first
 // accident (a "Hit" in the log, the "none" state of a fall) or a stall, and tries random changes to the slots
-// before it; the change that gets furthest is kept. A fresh save directory per run means the tutorial asks
-// for its two taps, which every input starts with.
+// before it; the change that gets furthest is kept. Every input names its rider and starts from a count of
+// no tutorials shown, so the tutorial asks for its two taps (which every input starts with) on any save.
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,7 +36,6 @@
 #include <vector>
 
 #include "app/GameProcess.h"
-#include "engine/prefs/Prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +57,8 @@ struct Options {
     std::string level, game, out, start, check;
     int rider = -1;
     bool robust = false;
+    double margin = 1.0 / 60;
+    bool checkNudges = false;  // --check rides the margin's nudges too
     unsigned long long seed = 24301;
     int jobs = 6;
     int candidates = 12;
@@ -88,21 +90,23 @@ const char* keyFor(int axis, int value) {
 // The script: two taps for the tutorial, then a key down and up wherever a slot changes an axis.
 // `shift` moves every key change by that many seconds (the robustness check's nudge).
 std::string script(const std::vector<Action>& a, double until, unsigned long long seed, double dumpEvery,
-                   const std::string& header, double shift = 0) {
+                   const std::string& header, int rider, double shift = 0) {
     std::ostringstream s;
-    s << header << "seed " << seed << "\nfps 60\n";
+    s << header << "seed " << seed << "\nfps 60\nrider " << std::max(rider, 0) << "\ntutorial 0\n";
     s << "at 0.1 tap 640 360\nat 0.3 tap 640 360\n";
     Action held{0, 0};
     auto line = [&](double t, const char* what, const char* key) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "at %.3f key %s %s\n", t + shift, what, key);
+        // Never before the second tap: the tutorial would take no key as a start.
+        std::snprintf(buf, sizeof buf, "at %.3f key %s %s\n", std::max(kRideStart - 0.2, t + shift), what,
+                      key);
         s << buf;
     };
     double nextDump = dumpEvery > 0 ? kRideStart : 1e18;
     for (size_t i = 0; i <= a.size(); ++i) {
         const double t = kRideStart + static_cast<double>(i) * kSlot;
         if (t > until) break;
-        while (nextDump <= t + shift + 1e-9) {
+        while (nextDump <= t + shift + 1e-9 && nextDump < until) {
             char buf[48];
             std::snprintf(buf, sizeof buf, "at %.3f dump\n", nextDump);
             s << buf;
@@ -135,9 +139,8 @@ Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, con
              double shift = 0) {
     fs::remove_all(dir);
     fs::create_directories(dir / "save");
-    if (o.rider >= 0) engine::Prefs::open(dir / "save")->setInt("PlayerIndex", o.rider);
     const fs::path scriptFile = dir / "input.txt";
-    std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "", shift);
+    std::ofstream(scriptFile) << script(a, horizon, o.seed, kDumpEvery, "", o.rider, shift);
     Outcome out;
     out.shift = shift;
     const velk::GameProcessResult run = velk::runGameProcess(
@@ -188,6 +191,21 @@ Outcome ride(const Options& o, const std::vector<Action>& a, double horizon, con
     return out;
 }
 
+// The input as given, then with every key change the margin late and the margin early: the first ride that
+// does not finish, else the plain one.
+Outcome rideNudged(const Options& o, const std::vector<Action>& a, const fs::path& dir) {
+    Outcome plain;
+    for (double shift : {0.0, o.margin, -o.margin}) {
+        Outcome n = ride(o, a, o.maxSeconds, dir, shift);
+        if (!n.done) {
+            if (shift != 0) n.why = (shift > 0 ? "late " : "early ") + n.why;
+            return n;
+        }
+        if (shift == 0) plain = n;
+    }
+    return plain;
+}
+
 std::vector<Action> readStart(const std::string& path, size_t slots) {
     // A previous replay as the starting point: replay its key states slot by slot.
     std::vector<Action> a(slots, Action{1, 0});
@@ -229,8 +247,9 @@ int usage() {
     std::cerr << "usage: velk_replaysearch --level NAME --game VELKMOTO --out FILE [--seed N] [--jobs N]\n"
                  "                         [--candidates N] [--max-seconds S] [--rounds N] [--start REPLAY] "
                  "[--rider N]\n"
-                 "                         [--robust]\n"
-                 "       velk_replaysearch --level NAME --game VELKMOTO --check REPLAY [--rider N]\n";
+                 "                         [--robust] [--margin S]\n"
+                 "       velk_replaysearch --level NAME --game VELKMOTO --check REPLAY [--rider N] [--margin "
+                 "S]\n";
     return 2;
 }
 
@@ -260,6 +279,8 @@ int main(int argc, char** argv) {
             o.rider = std::stoi(next());
         else if (a == "--robust")
             o.robust = true;
+        else if (a == "--margin")
+            o.margin = std::stod(next()), o.checkNudges = true;
         else if (a == "--seed")
             o.seed = std::stoull(next());
         else if (a == "--jobs")
@@ -277,9 +298,10 @@ int main(int argc, char** argv) {
 
     const size_t slots = static_cast<size_t>(o.maxSeconds / kSlot);
     if (!o.check.empty()) {
-        const Outcome r =
-            ride(o, readStart(o.check, slots), o.maxSeconds,
-                 fs::temp_directory_path() / ("velk_replaycheck_" + std::to_string(::getpid())));
+        const std::vector<Action> input = readStart(o.check, slots);
+        const fs::path dir = fs::temp_directory_path() / ("velk_replaycheck_" + std::to_string(::getpid()));
+        const Outcome r = o.checkNudges ? rideNudged(o, input, dir) : ride(o, input, o.maxSeconds, dir);
+        fs::remove_all(dir);
         if (r.done)
             std::printf("%s: finishes at %.2f s\n", o.level.c_str(), r.doneAt);
         else
@@ -297,16 +319,7 @@ int main(int argc, char** argv) {
     // Candidates are then ridden with the nudge that failed, until one passes all three.
     auto settle = [&](Outcome r) {
         if (!r.done || !o.robust) return r;
-        Outcome plain;
-        for (double shift : {0.0, 1.0 / 60, -1.0 / 60}) {
-            Outcome n = ride(o, best, o.maxSeconds, work / "nudged", shift);
-            if (!n.done) {
-                if (shift != 0) n.why = "nudged " + n.why;
-                return n;
-            }
-            if (shift == 0) plain = n;
-        }
-        return plain;
+        return rideNudged(o, best, work / "nudged");
     };
     Outcome cur = settle(ride(o, best, o.maxSeconds, work / "base"));
     int back = 12, misses = 0;
@@ -375,12 +388,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Written without the search's dumps; the keys stay as they were past the finish.
+    char margin[48];
+    std::snprintf(margin, sizeof margin, " --robust --margin %.3f", o.margin);
+    const std::string robustness = o.robust ? margin : "";
     char header[200];
     std::snprintf(
         header, sizeof header,
         "# %s with \"PlayerIndex\" %d: finishes at %.2f s of the run; made by velk_replaysearch%s\n",
-        o.level.c_str(), std::max(o.rider, 0), cur.doneAt, o.robust ? " --robust" : "");
-    std::ofstream(o.out) << script(best, cur.doneAt + kQuitAfterDone, o.seed, 0, header);
+        o.level.c_str(), std::max(o.rider, 0), cur.doneAt, robustness.c_str());
+    std::ofstream(o.out) << script(best, cur.doneAt + kQuitAfterDone, o.seed, 0, header, o.rider);
     std::printf("finished %s at %.2f s; wrote %s\n", o.level.c_str(), cur.doneAt, o.out.c_str());
     fs::remove_all(work);
     return 0;

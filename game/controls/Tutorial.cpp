@@ -12,6 +12,7 @@
 #include "engine/ui/UiText.h"
 #include "game/controls/KeyBindings.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ReplayStart.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
@@ -51,9 +52,7 @@ void Tutorial::onDisable() {
 
 void Tutorial::onStart() {
     if (!GameRestart) {
-        const int shown =
-            engine::prefs().getInt(PrefKeys::AlreadyShownCount, PrefKeys::DefaultAlreadyShownCount);
-        if (shown < kLoadsWithTutorial) {
+        if (ReplayStart::tutorialsShown() < kLoadsWithTutorial) {
             if (engine::Object* c = TutorialContainer.get()) {
                 c->setActive(true);
                 if (desktop) sayDesktopHint(*c);

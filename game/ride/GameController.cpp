@@ -11,6 +11,7 @@
 #include "game/audio/LoopSounds.h"
 #include "game/audio/SoundController.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ReplayStart.h"
 #include "game/core/VelkEvents.h"
 #include "game/core/VelkHelper.h"
 #include "game/ghost/GhostRace.h"
@@ -88,7 +89,7 @@ void GameController::createPlayer() {
             "the level has no object tagged \"Player\" and GameController has no rider templates");
         return;
     }
-    int i = engine::prefs().getInt(PrefKeys::PlayerIndex, PrefKeys::DefaultPlayerIndex);
+    int i = ReplayStart::rider();
     if (i < 0 || i >= static_cast<int>(PlayersTemplates.size()) || !PlayersTemplates[i] ||
         !PlayersTemplates[i]->root()) {
         engine::log::error("no rider template for \"PlayerIndex\" " + std::to_string(i) +

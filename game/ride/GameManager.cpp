@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/Template.h"
 #include "game/core/PrefKeys.h"
+#include "game/core/ReplayStart.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void GameManager::onEnable() {
         Player = existing;
         return;
     }
-    int i = engine::prefs().getInt(PrefKeys::PlayerIndex, PrefKeys::DefaultPlayerIndex);
+    int i = ReplayStart::rider();
     auto usable = [this](int k) {
         return k >= 0 && k < static_cast<int>(playerTemplates.size()) && playerTemplates[k] &&
                playerTemplates[k]->root();

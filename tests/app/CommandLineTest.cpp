@@ -71,6 +71,8 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
         "at 0 dump # replay not a note: it follows a command\n"
         "seed 42\n"
         "scene ForestLevel1\n"
+        "rider 3\n"
+        "tutorial 0\n"
         "pref PlayerIndex 2\n"
         "pref LevelName AirportLevel1\n"
         "at 0 key down RightArrow   # throttle\n"
@@ -118,12 +120,14 @@ TEST(PlatformScript, ParsesEveryCommandAndRoundTrips) {
     EXPECT_EQ(s.commands[16].kind, ScriptCommand::Seek);
     EXPECT_DOUBLE_EQ(s.commands[16].seconds, 10.25);
     EXPECT_EQ(s.commands[17].kind, ScriptCommand::Quit);
-    EXPECT_EQ(s.commands[17].line, 25);
+    EXPECT_EQ(s.commands[17].line, 27);
     // Only a line that is nothing but a comment carries a note.
     ASSERT_EQ(s.notes.size(), 1u);
     EXPECT_EQ(*s.note("rider"), "Rider Bike 2");
     EXPECT_EQ(s.note("level"), nullptr);
     EXPECT_EQ(s.scene, "ForestLevel1");
+    EXPECT_EQ(s.rider, 3);
+    EXPECT_EQ(s.tutorialsShown, 0);
     ASSERT_EQ(s.prefs.size(), 2u);
     EXPECT_TRUE(s.prefs[0].isInt);
     EXPECT_EQ(s.prefs[0].intValue, 2);
@@ -185,6 +189,8 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"seed -1\n", "script:1: bad number '-1'"},
         {"scene\n", "script:1: expected 'scene NAME'"},
         {"pref PlayerIndex\n", "script:1: expected 'pref KEY VALUE'"},
+        {"rider -1\n", "script:1: 'rider' takes a whole number from 0"},
+        {"tutorial two\n", "script:1: 'tutorial' takes a whole number from 0"},
         // Coordinates are floats: 1e39 would be recorded as inf and refused on replay.
         {"at 1 tap 1e39 5\n", "script:1: expected 'tap X Y'"},
         {"at 1e39 dump\n", "script:1: bad time '1e39'"},

@@ -1,6 +1,7 @@
 // Every level of the three worlds: its recorded replays (one for each rider), run by the velkmoto executable
-// from a fresh save directory, finish it; holding the throttle alone does not, from the third level of a
-// world on; and the level and rider templates load with every part a ride needs.
+// on a save that chose another rider and has seen the tutorial, finish it; holding the throttle alone does
+// not, from the third level of a world on; and the level and rider templates load with every part a ride
+// needs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -110,7 +111,7 @@ std::string watchedReplay(const std::string& replay) {
     return out;
 }
 
-// A replay rides the rider of a fresh save (template 0) unless it names another.
+// A replay names the rider it rides in its `rider` line; the save's choice does not count.
 struct Replay {
     std::string scene;
     int rider;
@@ -145,7 +146,11 @@ std::vector<json> runReplay(const Replay& r, const fs::path& dir, int& status) {
     std::ifstream f(contentDir() / "replays" / r.file());
     std::stringstream replay;
     replay << f.rdbuf();
-    return runScript(r.scene, r.rider, watchedReplay(replay.str()), dir, status);
+    // On a save that chose another rider and has seen the tutorial: the replay's own lines decide both.
+    fs::create_directories(dir / "save");
+    engine::Prefs::open(dir / "save")->setInt("AlreadyShownCount", 5);
+    const int saved = (r.rider + 1) % static_cast<int>(std::size(kAllRiders));
+    return runScript(r.scene, saved, watchedReplay(replay.str()), dir, status);
 }
 
 bool logHas(const json& dump, const std::string& line) {
@@ -164,7 +169,7 @@ class LevelReplay : public testing::TestWithParam<Replay> {};
 
 }  // namespace
 
-TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
+TEST_P(LevelReplay, FinishesTheLevelOnASaveThatRodeBeforeAndStopsTheBikeASecondLater) {
     const Replay& replay = GetParam();
     const std::string scene = replay.scene;
     ASSERT_TRUE(fs::exists(contentDir() / "replays" / replay.file())) << "no replay " << replay.file();
@@ -173,6 +178,7 @@ TEST_P(LevelReplay, FinishesTheLevelFromAFreshSaveAndStopsTheBikeASecondLater) {
     const std::vector<json> dumps = runReplay(replay, dir, status);
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(dumps.empty());
+    EXPECT_EQ(dumps.front()["player"]["name"], kAllRiders[replay.rider]) << "the replay's rider rides";
 
     auto done =
         std::find_if(dumps.begin(), dumps.end(), [](const json& d) { return logHas(d, "[info] Done"); });
