@@ -24,7 +24,7 @@ class StartModeRun : public velk_test::VelkmotoRun {
         std::filesystem::remove(shot);
         auto r = velkmoto("--scene Sandbox --width 800 --height 600 --frames 20 --screenshot '" +
                               shot.string() + "' " + flags,
-                          "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+                          windowPrefix());
         EXPECT_EQ(r.status, 0) << r.err;
         auto im = engine::render::testing::readPng(shot.string());
         return {im.width(), im.height()};

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a prefix of its own, runs the installed game from an unrelated folder and
-# validates the launcher and the AppStream metadata. Usage: install_test.sh BUILD_DIR
+# validates the launcher and the AppStream metadata. Usage: install_test.sh BUILD_DIR BIN_DIR (bin, games)
 set -euo pipefail
 build=$1
+bindir=$2
 for tool in desktop-file-validate appstreamcli; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/deps.sh installs it)"; exit 77; }
 done
@@ -13,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*"; exit 1; }
 share=$prefix/share
-for f in bin/velkmoto share/velkmoto/content/build.json share/velkmoto/content/sounds/EngineSound.wav \
+for f in "$bindir/velkmoto" share/velkmoto/content/build.json share/velkmoto/content/sounds/EngineSound.wav \
          share/applications/com.velkmoto.game.desktop share/metainfo/com.velkmoto.game.metainfo.xml \
          share/man/man6/velkmoto.6.gz share/icons/hicolor/scalable/apps/velkmoto.svg; do
   [ -s "$prefix/$f" ] || fail "$f was not installed"
@@ -29,9 +30,9 @@ done
 # From a folder that has nothing of the build or the source, with a save of its own.
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
-help=$("$prefix/bin/velkmoto" --help)
+help=$("$prefix/$bindir/velkmoto" --help)
 grep -qF "$share/velkmoto/content" <<<"$help" || fail "the installed game does not use its own content: $help"
-"$prefix/bin/velkmoto" --headless --frames 60 --save-dir "$work/save" || fail "the installed game did not run"
+"$prefix/$bindir/velkmoto" --headless --frames 60 --save-dir "$work/save" || fail "the installed game did not run"
 [ -s "$work/save/prefs.db" ] || fail "the installed game wrote no save"
 # The man page is the --help table: every option of the one is in the other.
 man=$(gzip -dc "$share/man/man6/velkmoto.6.gz")
@@ -39,6 +40,8 @@ for flag in $(grep -oE '^  --[a-z-]+' <<<"$help"); do
   grep -qF -- "${flag//-/\\-}" <<<"$man" || fail "the man page lacks $flag"
 done
 
-desktop-file-validate "$share/applications/com.velkmoto.game.desktop" || fail "desktop-file-validate"
+launcher=$share/applications/com.velkmoto.game.desktop
+grep -qxF "Exec=$prefix/$bindir/velkmoto" "$launcher" || fail "the launcher does not start the installed game"
+desktop-file-validate "$launcher" || fail "desktop-file-validate"
 appstreamcli validate --no-net --explain "$share/metainfo/com.velkmoto.game.metainfo.xml" || fail "appstreamcli"
 echo "installed, ran and validated"
