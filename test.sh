@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test. --sanitize builds the tests under ASan and UBSan in build-sanitize/.
 # --clang builds with clang (in build-clang/ or build-sanitize-clang/); --fuzz (with clang) also builds the
-# fuzz targets and runs each for a minute as a test.
+# fuzz targets and runs each for a minute as a test. JOBS=N builds and runs the tests N at a time (default:
+# every core).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -23,7 +24,7 @@ if $clang; then
   export CC=clang CXX=clang++
 fi
 [ "${CI:-}" = "true" ] && flags+=(-DVELKMOTO_WERROR=ON)
-jobs=$(nproc)
+jobs=$(velk_jobs)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 # intercept_tls_get_addr=0: the leak check otherwise walks the thread-local block of a library the GL

@@ -1,30 +1,28 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+#include <string_view>
+
+#include "app/HelpTables.h"
 
 namespace velk {
 
 std::string usageText() {
-    return "usage: velkmoto [options]\n"
-           "  --headless          run without a window or sound device, at a fixed frame time\n"
-           "  --scene NAME        start in this scene instead of the first scene of the build\n"
-           "  --save-dir DIR      where prefs.db and velkmoto.log live\n"
-           "  --content DIR       the content folder (scenes, templates, settings)\n"
-           "  --seed N            seed of the shared random generator\n"
-           "  --fps N             frames per second: headless frame time is 1/N (default 60); a window\n"
-           "                      run is held to at most N (0: uncapped), else to the display and game\n"
-           "  --frame-jitter P    headless: each frame lasts 1/fps give or take up to P % (1 to 90), as\n"
-           "                      a window's frames do (tests of recordings)\n"
-           "  --width W --height H  window or offscreen size in pixels (default 1280 x 720)\n"
-           "  --script FILE       run an automation script\n"
-           "  --record FILE       write this run's input as a script that replays it\n"
-           "  --replay FILE       run a recorded script with its seed\n"
-           "  --dump FILE|-       write state dumps as JSON lines (- for standard output)\n"
-           "  --screenshot FILE   write the last frame of the run as a PNG\n"
-           "  --frames N          stop after N frames\n"
-           "  --developer         enable the developer keys (P: +100000 coins, Q: erase the whole save)\n"
-           "  --help              print this text\n";
+    std::string text = "usage: velkmoto [options]\n";
+    for (const OptionHelp& o : optionTable()) {
+        std::string head = std::string("  ") + o.flag + (*o.value ? std::string(" ") + o.value : "");
+        head.resize(std::max<size_t>(head.size() + 2, 22), ' ');
+        std::string_view help = o.help;
+        // Continuation lines of a long help line up under its first.
+        for (size_t cut; (cut = help.find('\n')) != std::string_view::npos; help.remove_prefix(cut + 1)) {
+            text += head + std::string(help.substr(0, cut)) + "\n";
+            head.assign(head.size(), ' ');
+        }
+        text += head + std::string(help) + "\n";
+    }
+    return text;
 }
 
 namespace {
@@ -75,6 +73,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             o.developer = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
+        else if (a == "--fullscreen" || a == "--windowed")
+            o.fullscreen = a == "--fullscreen";
         else if (a == "--scene") {
             if (!value(v)) break;
             o.scene = v;
@@ -136,7 +138,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         r.error = "bad value for --fps: '0' (uncapped) is for a window run";
     if (r.error.empty() && o.frameJitter && !o.headless) r.error = "--frame-jitter is for a headless run";
     if (r.error.empty() && o.script && o.replay) r.error = "--script and --replay cannot be combined";
-    if (r.error.empty() && o.headless && !o.help && !o.script && !o.replay && !o.frames)
+    if (r.error.empty() && o.fullscreen && o.headless)
+        r.error = "--fullscreen and --windowed are for a window run";
+    if (r.error.empty() && o.headless && !o.help && !o.version && !o.script && !o.replay && !o.frames)
         r.error = "a headless run needs --script, --replay or --frames, so that it ends";
     o.sizeGiven = widthGiven;
     return r;

@@ -9,6 +9,9 @@ namespace velk {
 struct Options {
     bool headless = false;
     bool help = false;
+    bool version = false;
+    // --fullscreen or --windowed: the start mode, kept for later starts; none leaves the saved one.
+    std::optional<bool> fullscreen;
     bool developer = false;  // the developer keys work only then
     std::optional<std::string> scene;
     std::optional<std::string> saveDir;
@@ -38,6 +41,7 @@ struct ParseResult {
 };
 
 ParseResult parseCommandLine(const std::vector<std::string>& args);
+// The options, one a line, from the table the man page is also made from.
 std::string usageText();
 
 }  // namespace velk

@@ -9,6 +9,7 @@
 
 #include "app/FrameClock.h"
 #include "app/ReplayDirector.h"
+#include "app/RunPaths.h"
 #include "app/SettingsFile.h"
 #include "app/Systems.h"
 #include "engine/core/Engine.h"
@@ -16,12 +17,14 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DisplayOptions.h"
 #include "engine/platform/SaveDir.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ReplayStart.h"
 #include "game/ghost/GhostFiles.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -42,16 +45,6 @@ Runner::~Runner() {
     engine_.reset();
     // A run inside a longer process (a test) leaves the log as it found it.
     if (logFileOpen_) engine::log::openFile({});
-}
-
-std::string Runner::findContentDir() const {
-    if (options_.contentDir) return *options_.contentDir;
-    std::error_code ec;
-    fs::path exe = fs::weakly_canonical(fs::path(argv0_), ec);
-    for (fs::path dir : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content",
-                         fs::path(VELKMOTO_SOURCE_DIR) / "content"})
-        if (fs::exists(dir / "build.json", ec)) return dir.string();
-    return (fs::path(VELKMOTO_SOURCE_DIR) / "content").string();
 }
 
 bool Runner::setUp(std::string& error, int& status) {
@@ -108,9 +101,13 @@ bool Runner::setUp(std::string& error, int& status) {
     }
     game::ReplayStart::setForRun(options_.replay ? script_.rider : std::nullopt,
                                  options_.replay ? script_.tutorialsShown : std::nullopt);
+    // --fullscreen and --windowed are kept as F11 keeps its choice; then every saved setting takes effect.
+    if (options_.fullscreen) game::PlayerSettings::setFullscreen(*options_.fullscreen);
+    game::PlayerSettings::applySaved();
     // Ghosts belong to the save: a replay playing on a store of its own keeps none.
-    game::GhostFiles::setFolder(options_.replay && !script_.prefs.empty() ? std::string()
-                                                                          : (saveDir / "ghosts").string());
+    game::GhostFiles::setFolder(options_.replay && !script_.prefs.empty()
+                                    ? std::string()
+                                    : RunPaths{{}, saveDir, {}}.ghosts().string());
     engine::random().seed(seed_);
     if (options_.record) {
         // Opened now, so a path that cannot be written is said before the run rather than lost after it.
@@ -126,7 +123,7 @@ bool Runner::setUp(std::string& error, int& status) {
         recording_->prefs = savedValuesForScript();
     }
 
-    std::string content = findContentDir();
+    std::string content = RunPaths::findContent(options_, argv0_).string();
     {
         std::error_code ec;
         fs::path exeDir = fs::weakly_canonical(fs::path(argv0_), ec).parent_path();
@@ -156,6 +153,8 @@ bool Runner::setUp(std::string& error, int& status) {
     config.width = options_.width;
     config.height = options_.height;
     config.windowFps = options_.windowFps;
+    config.fullscreen = engine::DisplayOptions::fullScreen();
+    config.vsync = engine::DisplayOptions::vsync();
     systems_ = Systems::create(*engine_, config, error);
     if (!systems_) {
         status = 1;

@@ -37,7 +37,6 @@ class Runner {
 
   private:
     bool setUp(std::string& error, int& status);
-    std::string findContentDir() const;
     void loop();
     // Applies one script command; false when the run must stop (quit, or an error: status set).
     bool apply(const ScriptCommand& c, double now);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/AppIcon.h"
 #include "app/StateDump.h"
 #include "engine/ads/AdService.h"
 #include "engine/audio/AudioClip.h"
@@ -21,6 +22,7 @@
 #include "engine/input/Pad.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DisplayOptions.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibrator.h"
@@ -32,6 +34,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
 #include "game/Game.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace velk {
 
@@ -57,6 +60,7 @@ Systems::~Systems() {
     // Scene objects go before the systems they are enlisted in; GL objects before their context.
     engine_.world().clearScene();
     if (p_->watchingScreen) {
+        engine::DisplayOptions::setHandler(nullptr);
         engine::Screen::setResolutionHandler(nullptr);
         engine::Screen::setRenderSize(0, 0);
     }
@@ -114,6 +118,23 @@ void watchScreen(engine::Window& window) {
         [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
 }
 
+// The desktop shows the game's own icon on its window, drawn as the installed icons are.
+void setWindowIcon(engine::Window& window, const std::filesystem::path& contentDir) {
+    std::string why;
+    auto colours = IconColours::fromContent(contentDir, why);
+    if (!colours) {
+        engine::log::info("window icon: " + why);
+        return;
+    }
+    constexpr int kSize = 64;
+    std::vector<std::uint8_t> pixels = AppIcon(*colours).pixels(kSize);
+    if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSize, kSize, 32, kSize * 4,
+                                                               SDL_PIXELFORMAT_RGBA32)) {
+        SDL_SetWindowIcon(window.sdlWindow(), icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 SystemsConfig SystemsConfig::headlessRun(std::filesystem::path contentDir) {
@@ -158,6 +179,8 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
         wo.height = config.height;
         wo.headless = config.headless;
         wo.title = engine::Application::productName();
+        wo.fullscreen = config.fullscreen;
+        wo.vsync = config.vsync;
         std::string why;
         p_->window = engine::Window::create(wo, &why);
         if (!p_->window) {
@@ -169,6 +192,14 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
         if (!config.headless) {
             watchScreen(*p_->window);
             p_->watchingScreen = true;
+            setWindowIcon(*p_->window, config.contentDir);
+            // The settings page's full screen and vsync reach the window the moment they change.
+            engine::Window* window = p_->window.get();
+            engine::DisplayOptions::setHandler([window] {
+                if (window->isFullscreen() != engine::DisplayOptions::fullScreen())
+                    window->setFullscreen(engine::DisplayOptions::fullScreen());
+                window->setVsync(engine::DisplayOptions::vsync());
+            });
             SDL_DisplayMode mode;
             int display = SDL_GetWindowDisplayIndex(p_->window->sdlWindow());
             int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
@@ -247,6 +278,7 @@ bool Systems::loadFirstScene(const std::optional<std::string>& scene, std::strin
 
 void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    p_->pacer.setPlayerCap(engine::DisplayOptions::frameRateCap());
     double wait = p_->pacer.afterFrame(targetFps, frameStart, now);
     if (p_->pacer.swapsBlock() != p_->swapsBlockLogged) {
         p_->swapsBlockLogged = p_->pacer.swapsBlock();
@@ -383,7 +415,7 @@ void Systems::pumpWindow(bool& quit, const std::function<void(ScriptCommand)>& r
         }
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
-            p_->window->toggleFullscreen();
+            game::PlayerSettings::setFullscreen(!p_->window->isFullscreen());
         p_->input->gamepads().handle(e);
         int h = engine::Screen::height();
         if (toInput) input.feedSdlEvent(e, engine::Screen::width(), h);

@@ -41,6 +41,9 @@ struct SystemsConfig {
     int width = 1280, height = 720;
     // A window run's frame cap (--fps): at most that many a second, 0 for uncapped; none follows the display.
     std::optional<int> windowFps;
+    // A window run's start: full screen or not, and vsync (the player's settings).
+    bool fullscreen = false;
+    bool vsync = true;
 
     // A headless run of this content folder, with the sounds the build synthesised next to the running
     // executable.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HelpText.h"
 #include "app/Runner.h"
 
 int main(int argc, char** argv) {
@@ -36,7 +37,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << velk::usageText();
+        std::cout << velk::helpText(velk::RunPaths::resolve(parsed.options, argc > 0 ? argv[0] : "velkmoto"));
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::cout << velk::versionText();
         return 0;
     }
     parsed.options.stdoutClosed = stdoutClosed;

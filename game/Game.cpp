@@ -20,6 +20,7 @@
 #include "game/replays/ReplayDump.h"
 #include "game/ride/GameController.h"
 #include "game/ride/RideDump.h"
+#include "game/settings/PlayerSettings.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void fillDump(engine::DumpJson& dump, engine::World& world) {
     fillMenuDump(dump, world);
     CoinPickup::fillDump(dump, world);
     GhostRace::fillDump(dump, world);
+    PlayerSettings::fillDump(dump);
 }
 
 }  // namespace game

@@ -91,6 +91,7 @@
     X(SaveReplayButton)           \
     X(ScoreCardMedal)             \
     X(SetRandomTextureToMaterial) \
+    X(SettingsPage)               \
     X(ShowAdsButton)              \
     X(ShowRewardedAds)            \
     X(SkyRotate)                  \

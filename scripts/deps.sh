@@ -8,6 +8,7 @@ VELK_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox glslang-tools clang-format
   clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 velk_install_deps() {
@@ -35,4 +36,14 @@ velk_install_deps() {
   "${sudo[@]}" apt-get update -qq || { echo "error: apt-get update failed" >&2; return 1; }
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}" ||
     { echo "error: apt-get install failed for: ${missing[*]}" >&2; return 1; }
+}
+
+# The build's job count: $JOBS, else every core; anything but a whole number above zero is refused.
+velk_jobs() {
+  local jobs=${JOBS:-$(nproc)}
+  if ! [[ $jobs =~ ^[1-9][0-9]*$ ]]; then
+    echo "error: JOBS must be a whole number above zero, not '$jobs'" >&2
+    return 2
+  fi
+  echo "$jobs"
 }

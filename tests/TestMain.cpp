@@ -11,6 +11,7 @@
 #include "engine/core/EngineTypes.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DisplayOptions.h"
 #include "engine/platform/LinkOpener.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SystemInfo.h"
@@ -43,6 +44,10 @@ class ProcessStateReset : public testing::EmptyTestEventListener {
         Vibrator::takeRequests();
         QualitySettings::setLevel(1);
         AudioListener::setVolume(1);
+        AudioListener::setMusicVolume(1);
+        AudioListener::setEffectsVolume(1);
+        AudioListener::setMusicClips({});
+        DisplayOptions::reset();
         ShaderGlobals::clear();
         // The build synthesises the clips the content names.
         AudioClip::setSearchPaths({std::filesystem::path(VELKMOTO_BINARY_DIR) / "content" / "sounds"});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
@@ -53,6 +54,14 @@ bool AudioSource::ended(const Playback& p, bool looping) const {
     return !p.clip || (!looping && positionOf(p) >= p.clip->length());
 }
 
+float AudioSource::clipGain() const {
+    return volume_ * AudioListener::volumeFor(clip_ ? std::string_view(clip_->name()) : std::string_view());
+}
+
+float AudioSource::shotGain() const {
+    return volume_ * AudioListener::effectsVolume();
+}
+
 void AudioSource::rebase(Playback& p) {
     p.position = positionOf(p);
     p.since = now();
@@ -66,7 +75,8 @@ void AudioSource::start(Playback& p, bool looping) {
     p.position = 0;
     p.since = now();
     if (AudioSystem* sys = system())
-        p.voice = sys->started(*this, *p.clip, volume_ * p.scale, pitch_, looping);
+        p.voice =
+            sys->started(*this, *p.clip, (&p == &main_ ? clipGain() : shotGain()) * p.scale, pitch_, looping);
 }
 
 void AudioSource::release(Playback& p) {
@@ -157,10 +167,10 @@ void AudioSource::mirror(audio::Mixer& mixer) {
         playing_ = false;
     }
     dropEndedShots();
-    const float gain = mute_ || paused_ ? 0.0f : volume_;
+    const float gain = mute_ || paused_ ? 0.0f : shotGain();
     const float speed = paused_ ? 0.0f : pitch_;
     if (playing_ && main_.voice) {
-        mixer.setVolume(main_.voice, gain);
+        mixer.setVolume(main_.voice, mute_ || paused_ ? 0.0f : clipGain());
         mixer.setPitch(main_.voice, speed);
         mixer.setLoop(main_.voice, loop_);
     }
@@ -180,12 +190,12 @@ void AudioSource::resumeVoices() {
     AudioSystem* sys = system();
     if (!sys || !isActiveAndEnabled()) return;
     // A paused source's voices wait, silent and still, as its voices do when it pauses.
-    const float gain = paused_ ? 0.0f : volume_;
+    const float gain = paused_ ? 0.0f : shotGain();
     const float speed = paused_ ? 0.0f : pitch_;
     if (playing_ && !main_.voice && !ended(main_, loop_)) {
         const double len = main_.clip->length();
         const double at = loop_ && len > 0 ? std::fmod(positionOf(main_), len) : positionOf(main_);
-        main_.voice = sys->voice(*this, *main_.clip, gain, speed, loop_, at);
+        main_.voice = sys->voice(*this, *main_.clip, paused_ ? 0.0f : clipGain(), speed, loop_, at);
     }
     dropEndedShots();
     for (auto& s : shots_)

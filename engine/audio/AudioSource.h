@@ -61,6 +61,9 @@ class AudioSource : public Component {
         audio::VoiceId voice = 0;
     };
     double now() const;
+    // The mixer gain of the own clip (the music or the effects volume, by its name) and of a one-shot.
+    float clipGain() const;
+    float shotGain() const;
     double positionOf(const Playback& p) const;
     bool ended(const Playback& p, bool looping) const;
     void rebase(Playback& p);  // folds the time so far into `position`

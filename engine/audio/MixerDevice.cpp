@@ -1,6 +1,7 @@
 // The SDL side of the mixer: the device, the driver fallback and the audio-thread callback.
 #include <SDL.h>
 
+#include "engine/audio/AlsaQuiet.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 
@@ -33,6 +34,7 @@ bool Mixer::openDevice(std::string* error) {
 bool Mixer::openWithFallback(std::string* error) {
     if (device_ != 0) return true;
     std::string failure;
+    quietAlsa();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             ownsSubsystem_ = true;
@@ -53,7 +55,8 @@ bool Mixer::openWithFallback(std::string* error) {
             return false;
         }
         ownsDriver_ = !ownsSubsystem_ && SDL_WasInit(SDL_INIT_AUDIO) == 0;
-        log::warning("audio: no sound device (" + failure + "); the game goes on without sound");
+        // Nothing is wrong with the game: a machine without a card plays silently, said once.
+        log::info("audio: no sound device (" + failure + "); the dummy driver plays silently");
     }
     SDL_PauseAudioDevice(device_, 0);
     return true;

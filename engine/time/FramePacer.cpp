@@ -21,6 +21,7 @@ void FramePacer::configure(std::optional<int> cap, int displayHz) {
 
 double FramePacer::rate(int gameTarget) const {
     if (cap_ && *cap_ == 0) return 0;
+    if (!cap_ && playerCap_ >= 0) return playerCap_;
     int r = displayHz_ > 0 ? displayHz_ : kDefaultRate;
     if (gameTarget > 0) r = std::min(r, gameTarget);
     if (cap_) r = std::min(r, *cap_);

@@ -14,6 +14,10 @@ class FramePacer {
     // `displayHz` <= 0 when the display does not say.
     void configure(std::optional<int> cap, int displayHz);
 
+    // The player's cap (DisplayOptions): -1 follows the display and the game's target, 0 lifts the cap,
+    // else exactly that many a second. A command-line cap wins over it.
+    void setPlayerCap(int fps) { playerCap_ = fps; }
+
     // The rate frames are held to, 0 for none, given the game's target (<= 0: none set).
     double rate(int gameTarget) const;
 
@@ -26,6 +30,7 @@ class FramePacer {
 
   private:
     std::optional<int> cap_;
+    int playerCap_ = -1;
     int displayHz_ = 0;
     std::vector<double> recentWork_;  // a ring of the last frames' work times
     size_t nextSample_ = 0;

@@ -20,6 +20,12 @@ std::string randomTrack() {
 }
 }  // namespace
 
+std::vector<std::string> BgMusicHandler::trackNames() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= kTracks; ++n) names.push_back(track(n));
+    return names;
+}
+
 // The track is drawn only when someone listens, as the request is raised only then.
 void BgMusicHandler::onStart() {
     if (VelkEvents::PlayLoopSound.hasHandlers()) PlayLoopSpound(randomTrack());

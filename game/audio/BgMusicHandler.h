@@ -1,5 +1,8 @@
 #pragma once
 // Picks one of the five background music loops, "BG_Music1" to "BG_Music5".
+#include <string>
+#include <vector>
+
 #include "engine/time/Time.h"
 #include "game/core/Velk.h"
 
@@ -17,6 +20,9 @@ class BgMusicHandler : public Velk {
     // The same, as named operations for configured calls.
     void playOneBg() { PlayOneBg(time()); }
     void stopAllBg() { StopAllBG(); }
+
+    // "BG_Music1" to "BG_Music5".
+    static std::vector<std::string> trackNames();
 
     static float lastChange() { return lastTime; }
     static bool stopped() { return noBg; }

@@ -17,6 +17,14 @@ inline constexpr char Area[] = "Area";              // written only: the world l
 inline constexpr char Controller[] = "Controller";  // written only: 0 tilt, 1 touch
 inline constexpr char AlreadyShownCount[] = "AlreadyShownCount";
 inline constexpr char ScreenshotNumber[] = "number";
+// The settings page (game/settings): volumes in percent, 0/1 switches, the frame-rate cap (-1 the display's
+// rate, 0 none, else that many a second) and the picture quality (-1 automatic, else that level forced).
+inline constexpr char MusicVolume[] = "MusicVolume";
+inline constexpr char EffectsVolume[] = "EffectsVolume";
+inline constexpr char Fullscreen[] = "Fullscreen";
+inline constexpr char Vsync[] = "Vsync";
+inline constexpr char FrameRateCap[] = "FrameRateCap";
+inline constexpr char QualityChoice[] = "QualityChoice";
 
 // Texts.
 inline constexpr char LevelName[] = "LevelName";

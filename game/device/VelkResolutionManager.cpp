@@ -6,7 +6,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
+#include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
@@ -41,6 +43,9 @@ void VelkResolutionManager::onStart() {
     VelkEvents::isEffectsEnabled = c.effects;
     if (engine::SystemInfo::systemMemorySize() < kMinEffectsMemoryMB) VelkEvents::isEffectsEnabled = false;
     engine::QualitySettings::setLevel(VelkEvents::isEffectsEnabled ? 1 : 0);
+    // A quality the player forced on the settings page wins over the device's choice.
+    if (const int forced = engine::prefs().getInt(PrefKeys::QualityChoice, -1); forced >= 0)
+        engine::QualitySettings::setLevel(forced);
     engine::log::info("Current QualitySetting level is " + std::to_string(engine::QualitySettings::level()));
 }
 

@@ -25,8 +25,11 @@ bool keep(unsigned char c) {
 }  // namespace
 
 std::filesystem::path takeScreenShot::folder() {
-    const std::string& save = engine::Application::saveDir();
-    return (save.empty() ? std::filesystem::path(".") : std::filesystem::path(save)) / "screenshots";
+    return folderIn(engine::Application::saveDir());
+}
+
+std::filesystem::path takeScreenShot::folderIn(const std::filesystem::path& saveDir) {
+    return (saveDir.empty() ? std::filesystem::path(".") : saveDir) / "screenshots";
 }
 
 std::string takeScreenShot::safeFileName(std::string_view name) {

@@ -16,6 +16,7 @@ class takeScreenShot : public engine::Behaviour {
 
     // The folder under the save directory; the working directory's when the run has none.
     static std::filesystem::path folder();
+    static std::filesystem::path folderIn(const std::filesystem::path& saveDir);
     // `name` as one file name inside a folder: characters that could separate or escape a path
     // (slashes, controls, anything outside letters, digits, blanks and "-_.") become '_'.
     static std::string safeFileName(std::string_view name);

@@ -10,6 +10,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "levelgen"))
 
 import rider  # noqa: E402
+import settings  # noqa: E402
 import widgets as W  # noqa: E402
 from common import CONTENT, obj, write_json  # noqa: E402
 
@@ -505,6 +506,7 @@ def menu_scene():
         control_panel(), store_panel(), free_coins_panel(), credits_panel(name)] + dialogs() + [loading_panel()]
     add_controls(panels)
     replays_menu(panels)
+    settings.add_settings(panels)
     # The reference height always fits: a wider screen widens the menus instead of cutting off their edges.
     canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
                                         "matchWidthOrHeight": 1}],

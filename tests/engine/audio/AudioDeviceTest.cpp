@@ -140,30 +140,46 @@ TEST(AudioDiskTest, EngineShotPitchAndMuteReachTheDevice) {
     expectChildPassed(r);
 }
 
-TEST(AudioDiskChild, DISABLED_FallsBackToTheDummyDriverWithOneWarning) {
+// As the game opens it: on the opener thread, which does any fallback there. A fallback says so in one
+// info line (no card is no fault of the game); $VELK_EXPECT_DRIVER names the driver the parent expects.
+TEST(AudioDiskChild, DISABLED_OpensAsTheGameDoes) {
     if (!inChild()) GTEST_SKIP() << "runs in a child process started by AudioDiskTest";
     log::Capture logged;
     Mixer mixer;
     std::string error;
-    // as the game opens it: on the opener thread, which does the fallback there
     mixer.openDeviceInBackground();
     ASSERT_TRUE(mixer.waitForDevice(&error)) << error;
-    EXPECT_EQ(mixer.driverName(), "dummy");
-    EXPECT_EQ(logged.lines().size(), 1u);
-    EXPECT_EQ(logged.count("no sound device"), 1);
-    EXPECT_TRUE(waitForFrames(mixer, 2048)) << "the dummy device still runs the callback";
+    if (const char* expected = std::getenv("VELK_EXPECT_DRIVER")) {
+        EXPECT_EQ(mixer.driverName(), expected);
+    }
+    const bool fellBack = mixer.driverName() == "dummy";
+    ASSERT_EQ(logged.lines().size(), fellBack ? 1u : 0u);
+    if (fellBack) {
+        EXPECT_EQ(logged.count("no sound device"), 1);
+        EXPECT_EQ(logged.lines()[0].level, LogLevel::Info);
+    }
+    EXPECT_TRUE(waitForFrames(mixer, 2048)) << "the device runs the callback";
     mixer.closeDevice();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(AudioDiskTest, AnUnopenableDeviceFallsBackToSilence) {
     // the disk driver cannot open a file in a missing directory, as ALSA cannot open a missing card
-    const auto r =
-        audio_test::runTestInChild("AudioDiskChild.DISABLED_FallsBackToTheDummyDriverWithOneWarning",
-                                   {{"VELK_AUDIO_CHILD", "1"},
-                                    {"SDL_AUDIODRIVER", "disk"},
-                                    {"SDL_DISKAUDIOFILE", "/nonexistent-velk-dir/out.raw"}});
+    const auto r = audio_test::runTestInChild("AudioDiskChild.DISABLED_OpensAsTheGameDoes",
+                                              {{"VELK_AUDIO_CHILD", "1"},
+                                               {"VELK_EXPECT_DRIVER", "dummy"},
+                                               {"SDL_AUDIODRIVER", "disk"},
+                                               {"SDL_DISKAUDIOFILE", "/nonexistent-velk-dir/out.raw"}});
     expectChildPassed(r);
+}
+
+TEST(AudioDiskTest, TheMachinesOwnDriverPrintsNothingOfItsOwn) {
+    // An empty SDL_AUDIODRIVER is SDL's default choice, as a player's launch makes it (ALSA on a machine
+    // without a card, whose library prints its own errors unless silenced).
+    const auto r = audio_test::runTestInChild("AudioDiskChild.DISABLED_OpensAsTheGameDoes",
+                                              {{"VELK_AUDIO_CHILD", "1"}, {"SDL_AUDIODRIVER", ""}});
+    expectChildPassed(r);
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -116,6 +116,26 @@ TEST_F(AudioSystemMixerTest, VoicesFollowVolumeListenerVolumeMuteAndPause) {
     EXPECT_EQ(mixer.playingCount(), 0);
 }
 
+TEST_F(AudioSystemMixerTest, MusicClipsFollowTheMusicVolumeAndEverythingElseTheEffectsVolume) {
+    AudioListener::setMusicClips({"Song"});
+    auto* music = source("Music", constant("Song", 0.5f, 1), true);
+    music->play();
+    auto* engineLoop = source("Engine", constant("Tone", 0.25f, 1), true);
+    AudioListener::setMusicVolume(0.5f);  // heard at once by a playing voice, and by one that starts after
+    engineLoop->play();
+    frames(1);
+    EXPECT_NEAR(level(), 0.25f + 0.25f, 1e-4f);
+    AudioListener::setEffectsVolume(0);
+    frames(1);
+    EXPECT_NEAR(level(), 0.25f, 1e-4f);
+    // A one-shot over the music's source is an effect, whatever the source's own clip.
+    AudioListener::setMusicVolume(0);
+    AudioListener::setEffectsVolume(1);
+    music->playOneShot(constant("Coin", 0.125f, 1));
+    frames(1);
+    EXPECT_NEAR(level(), 0.25f + 0.125f, 1e-4f);
+}
+
 TEST_F(AudioSystemMixerTest, OneShotsGetTheirOwnVoicesAndDisablingOrDestroyingASourceSilencesIt) {
     auto* s = source("Pool", nullptr);
     s->setVolume(0.5f);

@@ -9,6 +9,7 @@ TEST(TimeFramePacer, RateIsTheLowestOfDisplayGameAndCap) {
         std::optional<int> cap;
         int displayHz, gameTarget;
         double rate;
+        int playerCap = -1;
     } cases[] = {
         {std::nullopt, 60, -1, 60},  // no target set: the display's rate
         {std::nullopt, 60, 40, 40},
@@ -18,12 +19,21 @@ TEST(TimeFramePacer, RateIsTheLowestOfDisplayGameAndCap) {
         {25, 60, 40, 25},
         {90, 60, -1, 60},
         {0, 60, 40, 0},  // uncapped ignores the display and the game
+        // The player's cap (the settings page) replaces the display's and the game's rate...
+        {std::nullopt, 60, 40, 120, 120},
+        {std::nullopt, 60, 40, 30, 30},
+        {std::nullopt, 60, 40, 0, 0},
+        {std::nullopt, 60, 40, 40, -1},
+        // ...and the command line's wins over it.
+        {25, 60, 40, 25, 120},
+        {0, 60, 40, 0, 60},
     };
     for (const Case& c : cases) {
         FramePacer p;
         p.configure(c.cap, c.displayHz);
-        EXPECT_EQ(p.rate(c.gameTarget), c.rate)
-            << "cap " << c.cap.value_or(-1) << " display " << c.displayHz << " game " << c.gameTarget;
+        p.setPlayerCap(c.playerCap);
+        EXPECT_EQ(p.rate(c.gameTarget), c.rate) << "cap " << c.cap.value_or(-1) << " display " << c.displayHz
+                                                << " game " << c.gameTarget << " player " << c.playerCap;
     }
 }
 
