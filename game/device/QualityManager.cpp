@@ -6,12 +6,24 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "game/core/VelkEvents.h"
+#include "game/device/AutoQuality.h"
 
 namespace game {
 
 void QualityManager::onStart() {
     engine::Application::setTargetFrameRate(kSceneFrameRate);
+    AutoQuality::refreshChoice();
+    applyEffects();
+}
+
+void QualityManager::onUpdate() {
+    AutoQuality::onFrame();
+    if (VelkEvents::isEffectsEnabled != applied_) applyEffects();
+}
+
+void QualityManager::applyEffects() {
     const bool on = VelkEvents::isEffectsEnabled;
+    applied_ = on;
     for (auto& effect : Effects)
         if (engine::Behaviour* b = effect.get()) b->setEnabled(on);
     engine::Camera* cam = engine::Camera::main();
