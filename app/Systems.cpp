@@ -227,7 +227,8 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
                 "frame pacing: display " +
                 (hz > 0 ? std::to_string(hz) + " Hz" : std::string("rate unknown")) +
                 (rate > 0 ? ", at most " + std::to_string(static_cast<int>(rate)) + " fps" : ", uncapped") +
-                (displayPaces ? "; vsync on, the display sets the pace" : "; the game's frame target sets it"));
+                (displayPaces ? "; vsync on, the display sets the pace"
+                              : "; the game's frame target sets it"));
         }
     }
     std::vector<std::filesystem::path> soundDirs = {config.contentDir / "sounds"};

@@ -42,7 +42,8 @@ static const char* quadFs =
 static const char* meshVs =
     "#version 330 core\n"
     "layout(location = 0) in vec3 pos; uniform float t; out vec3 n;\n"
-    "void main() { float c = cos(t), s = sin(t); vec3 p = vec3(c * pos.x + s * pos.z, pos.y, c * pos.z - s * pos.x);\n"
+    "void main() { float c = cos(t), s = sin(t); vec3 p = vec3(c * pos.x + s * pos.z, pos.y, c * pos.z - s * "
+    "pos.x);\n"
     "  n = p; gl_Position = vec4(p.x * 0.5, p.y * 0.9, p.z * 0.1 + 0.5, 1.0); }\n";
 static const char* meshFs =
     "#version 330 core\n"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         GLsizei vertices = sphere();
         GLint t = glGetUniformLocation(mesh, "t");
         glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);  // a closed mesh: its far side is never shaded, as in any game
         for (long f = 0; f < frames; ++f) {
             SDL_Event e;
             while (SDL_PollEvent(&e)) {

@@ -35,7 +35,8 @@ AutoQuality::Decision AutoQuality::decide(bool deviceAffordsEffects, int choice,
         d.reason = "the device's screen or memory does not afford the effects";
     } else if (engine::GraphicsDevice::isSoftwareRasterizer(renderer)) {
         d.quality = 0;
-        d.reason = "a software rasterizer draws (" + std::string(renderer.substr(0, renderer.find(" / "))) + ")";
+        d.reason =
+            "a software rasterizer draws (" + std::string(renderer.substr(0, renderer.find(" / "))) + ")";
     } else {
         d.quality = 1;
         d.reason = "the device affords the effects";
@@ -74,7 +75,8 @@ void AutoQuality::refreshChoice() {
 
 void AutoQuality::onFrame() {
     if (!started_ || !current_.automatic) return;
-    const int hz = engine::GraphicsDevice::displayHz() > 0 ? engine::GraphicsDevice::displayHz() : kAssumedDisplayHz;
+    const int hz =
+        engine::GraphicsDevice::displayHz() > 0 ? engine::GraphicsDevice::displayHz() : kAssumedDisplayHz;
     const double interval = 1.0 / hz;
     const auto change = governor_.onFrame(engine::GraphicsDevice::lastFrameWork(), interval);
     if (change == QualityGovernor::Change::None) return;

@@ -23,7 +23,8 @@ QualityGovernor::Change QualityGovernor::onFrame(double work, double interval) {
     window_.push_back(work);
     // A frame that misses still fills the display for the whole of its time.
     windowTime_ += std::max(work, interval);
-    if (windowTime_ < kWindowSeconds) return Change::None;
+    // A hair under, so that a window of whole frames closes on its last one despite rounding.
+    if (windowTime_ < kWindowSeconds - 1e-9) return Change::None;
     std::vector<double> w;
     w.swap(window_);
     windowTime_ = 0;

@@ -41,7 +41,8 @@ TEST(ContentDeviceSettings, TheFirstSceneDecidesAndTheLevelFollows) {
         EXPECT_EQ(engine::Application::targetFrameRate(), 40) << "the level's quality manager sets it";
         ASSERT_TRUE(engine::Camera::main());
         EXPECT_FALSE(engine::Camera::main()->allowHDR);
-        EXPECT_EQ(game::AutoQuality::current().reason, "the device's screen or memory does not afford the effects");
+        EXPECT_EQ(game::AutoQuality::current().reason,
+                  "the device's screen or memory does not afford the effects");
         systems.reset();
         game::resetStatics();
     }

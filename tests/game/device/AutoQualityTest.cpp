@@ -57,7 +57,7 @@ TEST(DeviceAutoQualityRules, TheStartFollowsTheChoiceThenTheDeviceThenTheDriver)
         {true, -1, "", 1, true, "the device affords"},  // headless: no driver to judge
         {true, 0, "Mesa Intel(R) UHD Graphics 620", 0, false, "chosen in the settings"},
         {false, 1, llvmpipe, 1, false, "chosen in the settings"},  // the player's choice overrides
-        {true, 7, llvmpipe, 0, true, "a software rasterizer"},    // an unknown choice is automatic
+        {true, 7, llvmpipe, 0, true, "a software rasterizer"},     // an unknown choice is automatic
     };
     for (const Case& c : cases) {
         auto d = AutoQuality::decide(c.deviceEffects, c.choice, c.renderer);
@@ -90,7 +90,8 @@ TEST_F(DeviceAutoQuality, TheGovernorStepsThePictureWhileTheChoiceIsAutomatic) {
     frames(0.030, 3.1);
     EXPECT_EQ(QualitySettings::level(), 0);
     EXPECT_FALSE(game::VelkEvents::isEffectsEnabled);
-    EXPECT_TRUE(logs.contains("picture: quality 0, world drawn at 100 %: frames missed the display's 16.7 ms"));
+    EXPECT_TRUE(
+        logs.contains("picture: quality 0, world drawn at 100 %: frames missed the display's 16.7 ms"));
     frames(0.030, 3.1);
     EXPECT_EQ(QualitySettings::worldScale(), 0.8f) << "below quality 0 the world is drawn smaller";
     frames(0.004, 6.2);

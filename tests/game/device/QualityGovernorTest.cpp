@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/device/QualityGovernor.h"
 
 using game::QualityGovernor;
@@ -9,10 +11,11 @@ namespace {
 
 constexpr double kInterval = 1.0 / 60;
 
-// Feeds `seconds` of display time of frames each taking `work`; the changes the governor made.
-std::vector<Change> ride(QualityGovernor& g, double work, double seconds) {
+// Feeds `windows` judging windows of frames each taking `work`; the changes the governor made.
+std::vector<Change> ride(QualityGovernor& g, double work, int windows) {
+    const long frames = std::lround(windows * QualityGovernor::kWindowSeconds / std::max(work, kInterval));
     std::vector<Change> changes;
-    for (double t = 0; t < seconds; t += std::max(work, kInterval))
+    for (long i = 0; i < frames; ++i)
         if (Change c = g.onFrame(work, kInterval); c != Change::None) changes.push_back(c);
     return changes;
 }
@@ -22,12 +25,12 @@ std::vector<Change> ride(QualityGovernor& g, double work, double seconds) {
 TEST(DeviceQualityGovernor, MissedFramesStepDownOneRungAWindowToTheBottom) {
     QualityGovernor g;
     g.reset(0);
-    EXPECT_TRUE(ride(g, 0.025, 2.9).empty()) << "a window is three seconds";
-    EXPECT_EQ(ride(g, 0.025, 0.2), std::vector<Change>{Change::Down});
+    for (int i = 0; i < 119; ++i) ASSERT_EQ(g.onFrame(0.025, kInterval), Change::None) << "a window is 3 s";
+    EXPECT_EQ(g.onFrame(0.025, kInterval), Change::Down);
     EXPECT_EQ(g.step(), (QualityGovernor::Step{0, 1.0f}));
-    ride(g, 0.025, 60);
+    ride(g, 0.025, 20);
     EXPECT_EQ(g.rung(), static_cast<int>(QualityGovernor::ladder().size()) - 1);
-    EXPECT_TRUE(ride(g, 0.025, 10).empty()) << "nothing is cheaper than the last rung";
+    EXPECT_TRUE(ride(g, 0.025, 3).empty()) << "nothing is cheaper than the last rung";
 }
 
 TEST(DeviceQualityGovernor, OnlyHeadroomStepsUpAndOnlyRealMissesStepDown) {
@@ -40,7 +43,9 @@ TEST(DeviceQualityGovernor, OnlyHeadroomStepsUpAndOnlyRealMissesStepDown) {
         {"busy but on time", {0.014}, 1},
         {"one frame in five late", {0.010, 0.010, 0.010, 0.010, 0.030}, 1},
         {"half the frames late", {0.010, 0.030}, 2},
-        {"a slowest tenth near the interval", {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.015}, 1},
+        {"a slowest tenth near the interval",
+         {0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.005, 0.015},
+         1},
         {"headless: no frame times", {0.0}, 1},
     };
     for (const Case& c : cases) {
@@ -58,14 +63,14 @@ TEST(DeviceQualityGovernor, OnlyHeadroomStepsUpAndOnlyRealMissesStepDown) {
 TEST(DeviceQualityGovernor, ARungThatKeepsFailingIsRetriedLessAndLessOften) {
     QualityGovernor g;
     g.reset(0);
-    ASSERT_EQ(ride(g, 0.025, 3.1), std::vector<Change>{Change::Down});
+    ASSERT_EQ(ride(g, 0.025, 1), std::vector<Change>{Change::Down});
     // One calm window and the richer rung is tried again; it fails again.
-    EXPECT_EQ(ride(g, 0.005, 3.1), std::vector<Change>{Change::Up});
-    EXPECT_EQ(ride(g, 0.025, 3.1), std::vector<Change>{Change::Down});
+    EXPECT_EQ(ride(g, 0.005, 1), std::vector<Change>{Change::Up});
+    EXPECT_EQ(ride(g, 0.025, 1), std::vector<Change>{Change::Down});
     // Now it takes two calm windows, then four.
-    EXPECT_TRUE(ride(g, 0.005, 3.1).empty());
-    EXPECT_EQ(ride(g, 0.005, 3.1), std::vector<Change>{Change::Up});
-    EXPECT_EQ(ride(g, 0.025, 3.1), std::vector<Change>{Change::Down});
-    EXPECT_TRUE(ride(g, 0.005, 9.2).empty());
-    EXPECT_EQ(ride(g, 0.005, 3.1), std::vector<Change>{Change::Up});
+    EXPECT_TRUE(ride(g, 0.005, 1).empty());
+    EXPECT_EQ(ride(g, 0.005, 1), std::vector<Change>{Change::Up});
+    EXPECT_EQ(ride(g, 0.025, 1), std::vector<Change>{Change::Down});
+    EXPECT_TRUE(ride(g, 0.005, 3).empty());
+    EXPECT_EQ(ride(g, 0.005, 1), std::vector<Change>{Change::Up});
 }
