@@ -39,9 +39,9 @@ TEST(TimeFramePacer, RateIsTheLowestOfDisplayGameAndCap) {
         FramePacer p;
         p.configure(c.cap, c.displayHz, c.displayPaces);
         p.setPlayerCap(c.playerCap);
-        EXPECT_EQ(p.rate(c.gameTarget), c.rate) << "cap " << c.cap.value_or(-1) << " display " << c.displayHz
-                                                << " game " << c.gameTarget << " paces " << c.displayPaces
-                                                << " player " << c.playerCap;
+        EXPECT_EQ(p.rate(c.gameTarget), c.rate)
+            << "cap " << c.cap.value_or(-1) << " display " << c.displayHz << " game " << c.gameTarget
+            << " paces " << c.displayPaces << " player " << c.playerCap;
     }
 }
 
