@@ -85,6 +85,12 @@ bool RenderSystem::ready(std::string* error) const {
 }
 
 void RenderSystem::collect(World& world) {
+    setFrameSize();
+    WorldCollector::collect(world, frame_, scene_);
+    ui_.collect(world, uiList_);
+}
+
+void RenderSystem::setFrameSize() {
     // Headless screens have no window size: Screen holds the size the run was given.
     frame_.width = std::max(Screen::width(), 1);
     frame_.height = std::max(Screen::height(), 1);
@@ -100,8 +106,6 @@ void RenderSystem::collect(World& world) {
     frame_.worldWidth = own ? std::max(static_cast<int>(static_cast<float>(baseW) * scale), 1) : 0;
     frame_.worldHeight = own ? std::max(static_cast<int>(static_cast<float>(baseH) * scale), 1) : 0;
     frame_.uiScale = 1;
-    WorldCollector::collect(world, frame_, scene_);
-    ui_.collect(world, uiList_);
 }
 
 void RenderSystem::openOffscreen() {
@@ -139,9 +143,19 @@ bool RenderSystem::capture(const Request& r, bool replay, std::string& error) {
 }
 
 void RenderSystem::render(World& world) {
-    collect(world);
     std::vector<Request> due;
     due.swap(pending_);
+    if (due.empty() && !(gl_ && !window_->headless())) {
+        // A frame nobody sees: no draw lists, but the camera's listeners hear it as in a window.
+        setFrameSize();
+        WorldCollector::bindCamera(world, frame_);
+        scene_.clear();
+        uiList_.clear();
+        null_.render(frame_, scene_, uiList_);
+        last_ = &null_;
+        return;
+    }
+    collect(world);
     if (!due.empty()) openOffscreen();
     const bool onScreen = gl_ && !window_->headless();
     int drawnScale = 0;  // the scale the renderer's last picture of this frame has; 0 before it has one
