@@ -10,6 +10,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/WorldCollector.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ RenderSystem::RenderSystem(World& world, Window* window, std::filesystem::path c
 bool RenderSystem::startGl() {
     window_->makeCurrent();
     gl_ = render::GlRenderer::create({}, &glError_);
+    // Only a window on screen is the player's device; offscreen pictures stand in for one.
+    if (!window_->headless()) GraphicsDevice::setRendererName(window_->glDescription());
     // Benchmarks ask for each pass's time; the waits it takes cost a little, so players never pay them.
     const char* timing = std::getenv("VELKMOTO_PASS_TIMES");
     timePasses_ = gl_ && timing && std::string(timing) == "1";
@@ -95,8 +99,12 @@ void RenderSystem::setFrameSize() {
         frame_.width = std::max(s.width, 1);
         frame_.height = std::max(s.height, 1);
     }
-    frame_.worldWidth = Screen::renderWidth();
-    frame_.worldHeight = Screen::renderHeight();
+    const float scale = QualitySettings::worldScale();
+    const int baseW = Screen::renderWidth() > 0 ? Screen::renderWidth() : frame_.width;
+    const int baseH = Screen::renderHeight() > 0 ? Screen::renderHeight() : frame_.height;
+    const bool own = Screen::renderWidth() > 0 || scale < 1;
+    frame_.worldWidth = own ? std::max(static_cast<int>(static_cast<float>(baseW) * scale), 1) : 0;
+    frame_.worldHeight = own ? std::max(static_cast<int>(static_cast<float>(baseH) * scale), 1) : 0;
     frame_.uiScale = 1;
 }
 
