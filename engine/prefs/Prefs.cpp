@@ -93,17 +93,18 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& dir) {
     if (!damage.empty()) {
         // Whatever still reads goes into the fresh store; the damaged file stays beside it as found.
         prefsrows::Rows rows = prefsrows::salvage(file);
+        const std::string kept = prefsrows::summary(rows);
         rescued = std::move(rows.kept);
         const std::filesystem::path aside = prefsdb::setAside(file, &error);
         if (aside.empty()) {
-            log::error("prefs: " + file.string() + " is damaged (" + damage + ") and " + error + "; " +
-                       prefsrows::summary(rows) + " into memory, kept only this run");
+            log::error("prefs: " + file.string() + " is damaged (" + damage + ") and " + error + "; " + kept +
+                       " into memory, kept only this run");
             auto store = inMemory();
             store->pending_ = std::move(rescued);
             return store;
         }
         log::error("prefs: " + file.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
-                   " and started a fresh store: " + prefsrows::summary(rows));
+                   " and started a fresh store: " + kept);
         result = prefsdb::open(file, kBusyMs);
     }
     std::unique_ptr<Prefs> store(new Prefs(nullptr, file));

@@ -50,21 +50,29 @@ static void shadowPath(char* out, size_t size, const char* kind, const char* key
     out[at] = '\0';
 }
 
-/* Copies the file's bytes (read through fd, from the start) to shadow/inodes/INO, atomically. */
+/* Copies the file's bytes to shadow/inodes/INO, atomically; read through a descriptor of its own, as the
+ * program's may be open for writing only. */
 static void keepContent(int fd, ino_t ino) {
-    char key[32], tmp[PATH_MAX + 8], dst[PATH_MAX];
+    char key[32], tmp[PATH_MAX + 8], dst[PATH_MAX], link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const int in = open(link, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return;
     snprintf(key, sizeof key, "%llu", (unsigned long long)ino);
     shadowPath(dst, sizeof dst, "inodes", key);
     snprintf(tmp, sizeof tmp, "%s.tmp", dst);
     const int out = open(tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (out < 0) return;
+    if (out < 0) {
+        close(in);
+        return;
+    }
     char buf[65536];
     off_t at = 0;
     ssize_t n;
-    while ((n = pread(fd, buf, sizeof buf, at)) > 0) {
+    while ((n = pread(in, buf, sizeof buf, at)) > 0) {
         if (write(out, buf, (size_t)n) != n) break;
         at += n;
     }
+    close(in);
     close(out);
     rename(tmp, dst);
 }

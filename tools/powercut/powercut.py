@@ -138,6 +138,9 @@ def check(args, work, save, reference):
     seen = dumps(os.path.join(work, "dump.jsonl"))
     if not seen:
         return ""
+    problem = inconsistent(stored, args.economy)
+    if problem:
+        return problem
     reported = " ".join(" ".join(d.get("log", [])) for d in seen)
     if "ghost saved:" in reported and not (after[-1].get("ghost") or {}).get("finish"):
         return "the ghost reported saved is gone"
@@ -149,6 +152,40 @@ def check(args, work, save, reference):
         if stored.get(key) not in (last.get(key), following.get(key)):
             return "%s is %r, reported %r (next %r) at dump %d" % (key, stored.get(key), last.get(key),
                                                                    following.get(key), len(seen))
+    return ""
+
+
+OWNED = "Player_Pucharse_status_of_"
+FINISHED = "LevelStats_AirportLevel1_Finishes"
+
+
+def economy(reference):
+    """What the road's coins move by, read off its uncut run: each rider's price and the finish's pay."""
+    prices = {}
+    for before, after in zip(reference, reference[1:]):
+        b, a = before["prefs"], after["prefs"]
+        for key in a:
+            if key.startswith(OWNED) and a[key] == 1 and b.get(key) != 1 and "TotalCurrency" in b:
+                prices[key] = b["TotalCurrency"] - a["TotalCurrency"]
+    final = reference[-1]["prefs"]
+    start = next(d["prefs"]["TotalCurrency"] for d in reference if "TotalCurrency" in d["prefs"])
+    return prices, start, final
+
+
+def inconsistent(stored, economy):
+    """Coins that do not match what is owned and finished: a purchase or a finish only half stored."""
+    prices, start, final = economy
+    if "TotalCurrency" not in stored:
+        return ""  # stopped before the developer coins: nothing bought either
+    pay = final["TotalCurrency"] - (start - sum(p for k, p in prices.items() if final.get(k) == 1))
+    want = start - sum(p for k, p in prices.items() if stored.get(k) == 1) + (pay if FINISHED in stored else 0)
+    if stored["TotalCurrency"] != want:
+        return "inconsistent: %d coins with riders %s owned and %s, expected %d" % (
+            stored["TotalCurrency"], sorted(k[len(OWNED):] for k in prices if stored.get(k) == 1),
+            "finished" if FINISHED in stored else "not finished", want)
+    finish = [k for k in ("AirportLevel1BestScore", "AirportLevels", FINISHED) if k in stored]
+    if finish and len(finish) != 3:
+        return "inconsistent: of the finish only %s stored" % finish
     return ""
 
 
@@ -203,12 +240,12 @@ def main():
     with open(os.path.join(ref, "shadow", "syncs")) as f:
         syncs = int(f.read())
     final = args.reference[-1]["prefs"] if args.reference else {}
+    args.economy = economy(args.reference)
     if status != 0 or "LevelStats_AirportLevel1_Finishes" not in final or not os.listdir(
             os.path.join(save, "ghosts")):
         sys.exit("powercut: the road did not run to its finish and ghost (status %d); see %s" % (status, ref))
-    print("road: %.1f s, %d syncs, %d dumps; finish, ghost, %d riders owned" % (
-        reference_time, syncs, len(args.reference),
-        sum(1 for k, v in final.items() if k.startswith("Player_Pucharse_status_of_") and v == 1)))
+    print("road: %.1f s, %d syncs, %d dumps; finish, ghost, riders bought for %s coins" % (
+        reference_time, syncs, len(args.reference), sorted(args.economy[0].values())))
 
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
@@ -217,8 +254,8 @@ def main():
             if problem:
                 failures += 1
                 print("%s: %s" % (point, problem))
-    print("%s campaign: %d stops, %d lost or damaged, %d clean" % (args.mode, args.cuts, failures,
-                                                                   args.cuts - failures))
+    print("%s campaign: %d stops, %d lost, damaged or inconsistent, %d clean" % (
+        args.mode, args.cuts, failures, args.cuts - failures))
     shutil.rmtree(base, ignore_errors=True)
     sys.exit(1 if failures else 0)
 

@@ -411,7 +411,9 @@ TEST_F(PrefsFaultTest, StrayFilesBesideTheSaveAreNotDamage) {
              std::ofstream(file().string() + "-shm", std::ios::binary) << std::string(32768, '\xa5');
          },
          true},
-        {"zero-length file", [&] { std::ofstream(file(), std::ios::binary | std::ios::trunc); }, false},
+        // A zero-length prefs.db is announced and set aside, not taken quietly: PrefsSalvage.
+        {"an empty -wal beside the save", [&] { std::ofstream(file().string() + "-wal", std::ios::binary); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
