@@ -122,7 +122,14 @@ def run_game(args, work, save, script, env_extra=None, kill_after=None):
 
 
 def check(args, work, save, reference):
-    """Empty when the stopped run's folder opens cleanly and keeps every reported value, else what is wrong."""
+    """Empty when the stopped run's folder opens cleanly and keeps every reported value, else what is wrong;
+    and how many state dumps the stopped run had written."""
+    seen = dumps(os.path.join(work, "dump.jsonl"))
+    return verdict(args, work, save, reference, seen), len(seen)
+
+
+def verdict(args, work, save, reference, seen):
+    """What is wrong with the folder a stopped run left, given the dumps it wrote; empty when nothing."""
     out = os.path.join(work, "after.jsonl")
     cmd = [os.path.join(args.build, "velkmoto"), "--headless", "--scene", "AirportLevel1", "--frames", "3",
            "--save-dir", save, "--dump", out]
@@ -135,11 +142,8 @@ def check(args, work, save, reference):
         if bad in log:
             return "the folder opens with '%s': %s" % (bad, log[:300])
     stored = after[0]["prefs"]
-    seen = dumps(os.path.join(work, "dump.jsonl"))
-    if not seen:
-        return ""
     problem = inconsistent(stored, args.economy)
-    if problem:
+    if problem or not seen:
         return problem
     reported = " ".join(" ".join(d.get("log", [])) for d in seen)
     if "ghost saved:" in reported and not (after[-1].get("ghost") or {}).get("finish"):
@@ -248,14 +252,19 @@ def main():
         reference_time, syncs, len(args.reference), sorted(args.economy[0].values())))
 
     failures = 0
+    reports = []
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        for point, problem in pool.map(lambda n: one(args, n, args.cuts, reference_time, script, syncs),
-                                       range(args.cuts)):
+        for point, (problem, seen) in pool.map(
+                lambda n: one(args, n, args.cuts, reference_time, script, syncs), range(args.cuts)):
+            reports.append(seen)
             if problem:
                 failures += 1
                 print("%s: %s" % (point, problem))
-    print("%s campaign: %d stops, %d lost, damaged or inconsistent, %d clean" % (
-        args.mode, args.cuts, failures, args.cuts - failures))
+    reports.sort()
+    print("%s campaign: %d stops, %d lost, damaged or inconsistent, %d clean; state dumps written before "
+          "the stop: %d to %d of %d, median %d" % (args.mode, args.cuts, failures, args.cuts - failures,
+                                                   reports[0] if reports else 0, reports[-1] if reports else 0,
+                                                   len(args.reference), reports[len(reports) // 2] if reports else 0))
     shutil.rmtree(base, ignore_errors=True)
     sys.exit(1 if failures else 0)
 
