@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "engine/input/Key.h"
 #include "engine/input/Pad.h"
 
 namespace velk {
@@ -152,6 +153,8 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
                 return fail("expected 'key down NAME' or 'key up NAME'");
             c.kind = w[3] == "down" ? ScriptCommand::KeyDown : ScriptCommand::KeyUp;
             c.arg = w[4];
+            // A misspelt key would leave the run going on without the press it was written for.
+            if (!engine::keyFromName(c.arg)) return fail("unknown key '" + c.arg + "'");
         } else if (verb == "tap") {
             if (!need(5) || !xy(3)) return fail("expected 'tap X Y'");
             c.kind = ScriptCommand::Tap;
@@ -228,16 +231,20 @@ bool AutomationScript::Pref::writable() const {
     return oneWord(key) && (isInt || (oneWord(text) && !wholeNumber(text, n)));
 }
 
-bool AutomationScript::load(const std::string& path, AutomationScript& out, std::string& error) {
+namespace {
+
+// The text of a regular file of at most kMaxFileBytes; with a head, at most that many bytes of it, cut
+// after the last whole line.
+bool readScript(const std::string& path, size_t head, std::string& text, std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
         error = "script: '" + path + "' is not a regular file";
         return false;
     }
+    const auto limit = AutomationScript::kMaxFileBytes;
     auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes) {
-        error =
-            "script: '" + path + "' is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    if (ec || size > limit) {
+        error = "script: '" + path + "' is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
         return false;
     }
     std::ifstream f(path, std::ios::binary);
@@ -246,15 +253,31 @@ bool AutomationScript::load(const std::string& path, AutomationScript& out, std:
         return false;
     }
     // One byte more than its size shows a file that grew past the limit while it was read.
-    std::string text(static_cast<size_t>(size) + 1, '\0');
+    const size_t want = static_cast<size_t>(size) + 1;
+    text.assign(head > 0 ? std::min(want, head) : want, '\0');
     f.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(f.gcount()));
-    if (text.size() > kMaxFileBytes) {
-        error =
-            "script: '" + path + "' is larger than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB";
+    if (head > 0 && text.size() == head) {
+        text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+        return true;
+    }
+    if (text.size() > limit) {
+        error = "script: '" + path + "' is larger than " + std::to_string(limit / (1024 * 1024)) + " MB";
         return false;
     }
-    return parse(text, out, error);
+    return true;
+}
+
+}  // namespace
+
+bool AutomationScript::load(const std::string& path, AutomationScript& out, std::string& error) {
+    std::string text;
+    return readScript(path, 0, text, error) && parse(text, out, error);
+}
+
+bool AutomationScript::loadHead(const std::string& path, AutomationScript& out, std::string& error) {
+    std::string text;
+    return readScript(path, kHeadBytes, text, error) && parse(text, out, error);
 }
 
 std::string AutomationScript::commandText(const ScriptCommand& c) {

@@ -85,7 +85,11 @@ struct AutomationScript {
     static bool parse(const std::string& text, AutomationScript& out, std::string& error);
     // Refuses what is not a regular file (a directory, /dev/zero) and files over kMaxFileBytes.
     static bool load(const std::string& path, AutomationScript& out, std::string& error);
+    // The same on the file's first kHeadBytes only, cut after its last whole line: the notes and the scene
+    // a list of replays shows, without reading the whole ride.
+    static bool loadHead(const std::string& path, AutomationScript& out, std::string& error);
     static constexpr std::uintmax_t kMaxFileBytes = 64ull * 1024 * 1024;
+    static constexpr size_t kHeadBytes = 64 * 1024;
     static constexpr std::int64_t kMaxFrameMicros = 3600'000'000;  // a frame the window sat still through
     static constexpr size_t kFramesPerLine = 20;
     std::string write() const;

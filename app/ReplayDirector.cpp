@@ -195,7 +195,8 @@ std::vector<game::ReplayInfo> ReplayDirector::listReplays() {
         info.fileName = file.filename().string();
         AutomationScript s;
         std::string error;
-        const bool parsed = AutomationScript::load(info.path, s, error);
+        // The head holds the notes and the scene; a ride's many lines are read only when it is played.
+        const bool parsed = AutomationScript::loadHead(info.path, s, error);
         if (!parsed || !s.scene || systems_.scenes().buildIndexOf(*s.scene) < 0) {
             info.damaged = true;
             info.problem = !parsed   ? error

@@ -19,6 +19,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/DisplayOptions.h"
 #include "engine/platform/SaveDir.h"
+#include "engine/platform/SaveLock.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
@@ -33,6 +34,30 @@ namespace velk {
 namespace {
 // A scripted run with nothing left to do stops this long after its last command.
 constexpr double kIdleAfterLastCommand = 60.0;
+// Temporary files of a ghost (NAME.tmp-PID) or replay (.NAME.tmp) save cut off by a kill or a power cut:
+// with the folder's lock held, no other copy is writing them, so they are all stale.
+void removeStaleTemporaries(const fs::path& saveDir) {
+    int removed = 0;
+    std::error_code ec;
+    for (const char* sub : {"ghosts", "replays"}) {
+        for (fs::directory_iterator it(saveDir / sub, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            const size_t at = name.rfind(".tmp-");
+            const bool ghostTemp = at != std::string::npos && at + 5 < name.size() &&
+                                   name.find_first_not_of("0123456789", at + 5) == std::string::npos;
+            const bool replayTemp = name.size() > 5 && name[0] == '.' && name.ends_with(".tmp");
+            std::error_code removeEc;
+            if ((ghostTemp || replayTemp) && it->is_regular_file(removeEc) &&
+                fs::remove(it->path(), removeEc))
+                ++removed;
+        }
+        ec.clear();
+    }
+    if (removed > 0)
+        engine::log::info("removed " + std::to_string(removed) +
+                          " temporary files left in the save folder by an earlier run that was cut off");
+}
+
 }  // namespace
 
 Runner::Runner(Options options, std::string argv0) : options_(std::move(options)), argv0_(std::move(argv0)) {}
@@ -43,6 +68,9 @@ Runner::~Runner() {
     replays_.reset();
     systems_.reset();
     engine_.reset();
+    // The save is closed (its last changes written) while this process still holds the folder.
+    if (saveLock_) engine::setPrefs(nullptr);
+    saveLock_.reset();
     // A run inside a longer process (a test) leaves the log as it found it.
     if (logFileOpen_) engine::log::openFile({});
 }
@@ -53,7 +81,9 @@ bool Runner::setUp(std::string& error, int& status) {
     engine::Application::setDeveloper(options_.developer);
     fs::path saveDir = engine::resolveSaveDir(options_.saveDir);
     if (saveDir.empty()) {
-        error = "no save directory: HOME is not set; pass --save-dir DIR or set VELKMOTO_SAVE_DIR";
+        error =
+            "no save directory: HOME is not set (or not an absolute path); pass --save-dir DIR or set "
+            "VELKMOTO_SAVE_DIR";
         status = 1;
         return false;
     }
@@ -63,8 +93,17 @@ bool Runner::setUp(std::string& error, int& status) {
         status = 1;
         return false;
     }
+    std::string holder;
+    saveLock_ = engine::SaveLock::take(saveDir, &holder);
+    if (!saveLock_) {
+        error = "the save folder '" + saveDir.string() + "' is in use by another copy of the game (" +
+                holder + "); close that one first, or start this one with another --save-dir";
+        status = 1;
+        return false;
+    }
     engine::Application::setSaveDir(saveDir.string());
     logFileOpen_ = engine::log::openFile(saveDir / "velkmoto.log");
+    if (saveLock_->held()) removeStaleTemporaries(saveDir);
     engine::setPrefs(engine::Prefs::open(saveDir));
 
     const std::string* scriptPath = options_.replay   ? &*options_.replay

@@ -12,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/OutputFile.h"
 #include "app/StateDump.h"
+#include "engine/platform/SaveLock.h"
 
 namespace engine {
 class Engine;
@@ -66,6 +67,7 @@ class Runner {
     double now_ = 0;
     std::function<void(engine::World&)> watcher_;
     bool logFileOpen_ = false;
+    std::unique_ptr<engine::SaveLock> saveLock_;
 };
 
 }  // namespace velk

@@ -1,6 +1,7 @@
 #include "app/SettingsFile.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -10,19 +11,25 @@ std::optional<engine::ContentSettings> readContentSettings(const std::filesystem
                                                            std::string* error, std::string* warning) {
     const std::filesystem::path file = dir / "settings.json";
     engine::ContentSettings s;
-    std::ifstream in(file);
-    if (!in) {
-        if (warning) *warning = "no content settings at '" + file.string() + "': using the built-in ones";
-        return s;
-    }
     auto fail = [&](const std::string& why) -> std::optional<engine::ContentSettings> {
         if (error) *error = file.string() + ": " + why;
         return std::nullopt;
     };
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        if (warning) *warning = "no content settings at '" + file.string() + "': using the built-in ones";
+        return s;
+    }
+    // A folder or a pipe in its place would fail to read or wait for ever.
+    if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    std::ifstream in(file);
+    if (!in) return fail("cannot be read");
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also a number past what a double holds (1e999).
         return fail(std::string("not valid JSON (") + e.what() + ")");
     }
     if (!j.is_object()) return fail("expected an object");
@@ -56,7 +63,8 @@ std::optional<engine::ContentSettings> readContentSettings(const std::filesystem
             for (auto [name, slot] : numbers)
                 if (key == name) out = slot;
             if (!out) return fail("'ads." + key + "' is not a setting of the advert service");
-            if (!value.is_number() || value.get<double>() < 0)
+            if (!value.is_number() || !(value.get<double>() >= 0) ||
+                value.get<double>() > std::numeric_limits<float>::max())
                 return fail("'ads." + key + "' must be a number of at least 0");
             *out = value.get<float>();
         }

@@ -37,7 +37,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << velk::helpText(velk::RunPaths::resolve(parsed.options, argc > 0 ? argv[0] : "velkmoto"));
+        // A usage that could not be written (a full disk, a closed pipe) is not a success.
+        std::cout << velk::helpText(velk::RunPaths::resolve(parsed.options, argc > 0 ? argv[0] : "velkmoto"))
+                  << std::flush;
+        if (!std::cout) {
+            std::cerr << "velkmoto: cannot write the usage to the standard output\n";
+            return 1;
+        }
         return 0;
     }
     if (parsed.options.version) {

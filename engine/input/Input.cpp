@@ -152,17 +152,19 @@ void Input::releaseAll() {
     std::bitset<kKeyCount> willHold = held_;
     bool pointerWillHold = pointerHeld_;
     int primary = pointerId_;
-    for (const auto* list : {&carried_, &queue_})
-        for (const Event& e : *list) {
-            if (e.type == Event::KeyDown)
-                willHold.set(index(e.key));
-            else if (e.type == Event::KeyUp)
-                willHold.reset(index(e.key));
-            else if (e.type == Event::PointerDown && !pointerWillHold)
-                pointerWillHold = true, primary = e.pointer;
-            else if (e.type == Event::PointerUp && e.pointer == primary)
-                pointerWillHold = false;
-        }
+    auto follow = [&](const Event& e) {
+        if (e.type == Event::KeyDown)
+            willHold.set(index(e.key));
+        else if (e.type == Event::KeyUp)
+            willHold.reset(index(e.key));
+        else if (e.type == Event::PointerDown && !pointerWillHold)
+            pointerWillHold = true, primary = e.pointer;
+        else if (e.type == Event::PointerUp && e.pointer == primary)
+            pointerWillHold = false;
+    };
+    for (const auto& [ch, waiting] : carried_)
+        for (const Event& e : waiting) follow(e);
+    for (const Event& e : queue_) follow(e);
     for (std::size_t i = 1; i < kKeyCount; ++i)
         if (willHold[i]) queue_.push_back({Event::KeyUp, static_cast<Key>(i), {}, kMousePointer});
     if (pointerWillHold) queue_.push_back({Event::PointerUp, Key::None, position_, primary});
@@ -276,6 +278,13 @@ bool Input::applyPointer(const Event& e) {
     }
 }
 
+std::size_t Input::channel(const Event& e) {
+    if (e.type == Event::KeyDown || e.type == Event::KeyUp) return index(e.key);
+    if (e.type == Event::PadDown || e.type == Event::PadUp)
+        return kKeyCount + static_cast<std::size_t>(e.code);
+    return kKeyCount + kPadButtonCount;
+}
+
 void Input::beginFrame(float realDt) {
     down_.reset();
     up_.reset();
@@ -285,35 +294,33 @@ void Input::beginFrame(float realDt) {
     edges_.clear();
     previousPosition_ = position_;
 
-    std::vector<Event> events = std::move(carried_);
-    carried_.clear();
-    events.insert(events.end(), queue_.begin(), queue_.end());
+    std::vector<Event> events = std::move(queue_);
     queue_.clear();
 
-    // Once an event of a key (or of the pointer, or of a pad's button) waits, the later ones of that key
-    // wait behind it, in order.
-    std::bitset<kKeyCount> keyWaits;
-    std::bitset<kPadButtonCount> padWaits;
-    bool pointerWaits = false;
-    auto process = [&](const Event& e) {
+    auto apply = [&](const Event& e) {
         const bool isKey = e.type == Event::KeyDown || e.type == Event::KeyUp;
         const bool isPad = e.type == Event::PadDown || e.type == Event::PadUp;
+        return isKey ? applyKey(e) : isPad ? applyPad(e) : applyPointer(e);
+    };
+    // What waited goes first, each channel up to its first event that waits again.
+    for (auto it = carried_.begin(); it != carried_.end();) {
+        std::deque<Event>& waiting = it->second;
+        while (!waiting.empty() && apply(waiting.front())) waiting.pop_front();
+        it = waiting.empty() ? carried_.erase(it) : std::next(it);
+    }
+    // Once an event of a key (or of the pointer, or of a pad's button) waits, the later ones of that key
+    // wait behind it, in order.
+    auto process = [&](const Event& e) {
         if (e.type == Event::PadMove) {
             applyPad(e);
             return;
         }
-        bool waits = isKey   ? keyWaits[index(e.key)]
-                     : isPad ? padWaits[static_cast<std::size_t>(e.code)]
-                             : pointerWaits;
-        if (!waits) waits = isKey ? !applyKey(e) : isPad ? !applyPad(e) : !applyPointer(e);
-        if (!waits) return;
-        carried_.push_back(e);
-        if (isKey)
-            keyWaits.set(index(e.key));
-        else if (isPad)
-            padWaits.set(static_cast<std::size_t>(e.code));
-        else
-            pointerWaits = true;
+        auto waiting = carried_.find(channel(e));
+        if (waiting != carried_.end()) {
+            waiting->second.push_back(e);
+        } else if (!apply(e)) {
+            carried_[channel(e)].push_back(e);
+        }
     };
     for (const Event& e : events) {
         if (e.type != Event::PadGone) {

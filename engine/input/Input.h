@@ -4,6 +4,7 @@
 // the last frame into this frame's state at the start of the frame.
 #include <array>
 #include <bitset>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
@@ -164,8 +165,13 @@ class Input {
     void edge(PointerEdge::Kind kind, const Event& e) { edges_.push_back({kind, e.pointer, e.position}); }
     void updateAxes(float dt);
 
+    // The channel an event waits in: a key, a pad button (on any pad) or the pointer.
+    static std::size_t channel(const Event& e);
+
     std::vector<Event> queue_;
-    std::vector<Event> carried_;  // waited from the previous frame; applied before the new queue
+    // Events that waited from earlier frames, in order per channel; applied before the new queue. Kept
+    // apart per channel so that a frame touches only the front of each, however long the backlog.
+    std::map<std::size_t, std::deque<Event>> carried_;
 
     std::bitset<kKeyCount> held_, down_, up_;
 

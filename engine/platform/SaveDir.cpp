@@ -12,14 +12,23 @@ std::optional<std::string> env(const char* name) {
     return std::string(v);
 }
 
+// A relative base folder would put the save wherever the game was started: ignored, as the XDG base
+// directory rules say.
+std::optional<std::string> absoluteEnv(const char* name) {
+    auto v = env(name);
+    if (v && v->front() != '/') return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 std::filesystem::path resolveSaveDir(const std::optional<std::string>& flag) {
     if (flag && !flag->empty()) return *flag;
     if (auto dir = env("VELKMOTO_SAVE_DIR")) return *dir;
     // Empty XDG_DATA_HOME means unset, as the XDG base directory rules say.
-    if (auto xdg = env("XDG_DATA_HOME")) return std::filesystem::path(*xdg) / "velkmoto";
-    if (auto home = env("HOME")) return std::filesystem::path(*home) / ".local" / "share" / "velkmoto";
+    if (auto xdg = absoluteEnv("XDG_DATA_HOME")) return std::filesystem::path(*xdg) / "velkmoto";
+    if (auto home = absoluteEnv("HOME"))
+        return std::filesystem::path(*home) / ".local" / "share" / "velkmoto";
     // No home at all (a bare service environment): no guess, so saves never land in whatever folder the
     // game was started from.
     return {};

@@ -7,7 +7,8 @@
 namespace engine {
 
 // The --save-dir flag when given and non-empty, else $VELKMOTO_SAVE_DIR when set and non-empty, else
-// $XDG_DATA_HOME/velkmoto, else $HOME/.local/share/velkmoto; an empty path when none of them is set.
+// $XDG_DATA_HOME/velkmoto, else $HOME/.local/share/velkmoto (each only when absolute); an empty path when
+// none of them is set.
 // Creates nothing.
 std::filesystem::path resolveSaveDir(const std::optional<std::string>& flag);
 

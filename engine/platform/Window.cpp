@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/Gl.h"
@@ -31,6 +32,20 @@ std::unique_ptr<Window> Window::create(const WindowOptions& options, std::string
         fail(error, std::string("could not start SDL video") +
                         (options.headless ? " (offscreen driver)" : "") + ": " + SDL_GetError());
         return nullptr;
+    }
+    // With no display SDL falls back to drawing nowhere; a window run would then go on unseen for ever.
+    // Only a run that asked for such a driver by name gets one.
+    if (!options.headless) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+            !(asked && std::strcmp(asked, driver) == 0)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            fail(error,
+                 "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set): run with "
+                 "--headless, or start a display first");
+            return nullptr;
+        }
     }
     // Video stays up for the rest of the process (see the GL library below).
     static bool videoKept = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

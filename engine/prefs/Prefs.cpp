@@ -8,23 +8,22 @@
 #include "engine/core/Log.h"
 #include "engine/platform/SaveDir.h"
 #include "engine/prefs/PrefsDatabase.h"
+#include "engine/prefs/PrefsRows.h"
 
 namespace engine {
 namespace {
 
-// Values of the kind column.
-constexpr int kKindInt = 1;
-constexpr int kKindText = 2;
-
-constexpr const char* kSelect = "SELECT kind, ival, tval FROM kv WHERE key = ?1";
+constexpr const char* kSelect = "SELECT kind, ival, tval, rowsum FROM kv WHERE key = ?1";
 constexpr const char* kUpsertInt =
-    "INSERT INTO kv(key, kind, ival, tval) VALUES(?1, 1, ?2, NULL) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, tval = excluded.tval";
+    "INSERT INTO kv(key, kind, ival, tval, rowsum) VALUES(?1, 1, ?2, NULL, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, tval = excluded.tval, "
+    "rowsum = excluded.rowsum";
 constexpr const char* kUpsertText =
-    "INSERT INTO kv(key, kind, ival, tval) VALUES(?1, 2, NULL, ?2) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, tval = excluded.tval";
+    "INSERT INTO kv(key, kind, ival, tval, rowsum) VALUES(?1, 2, NULL, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ival = excluded.ival, tval = excluded.tval, "
+    "rowsum = excluded.rowsum";
 constexpr const char* kDeleteAll = "DELETE FROM kv";
-constexpr const char* kSelectAll = "SELECT key, kind, ival, tval FROM kv ORDER BY key";
+constexpr const char* kSelectAll = "SELECT key, kind, ival, tval, rowsum FROM kv ORDER BY key";
 
 std::string quoted(const std::string& key) {
     return "\"" + key + "\"";
@@ -40,30 +39,6 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
     return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
 }
 
-int clampToInt(sqlite3_int64 v) {
-    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
-// Reads kind, ival, tval from the current row; false for a kind this code never writes.
-bool readRow(sqlite3_stmt* stmt, int kindColumn, Prefs::Entry* out) {
-    const int kind = sqlite3_column_int(stmt, kindColumn);
-    if (kind == kKindInt) {
-        out->isInt = true;
-        out->intValue = clampToInt(sqlite3_column_int64(stmt, kindColumn + 1));
-        out->text.clear();
-        return true;
-    }
-    if (kind == kKindText) {
-        out->isInt = false;
-        out->intValue = 0;
-        out->text = columnText(stmt, kindColumn + 2);
-        return true;
-    }
-    return false;
-}
-
 // Leaves a statement ready for its next use.
 void finish(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
@@ -76,6 +51,18 @@ constexpr int kBusyMs = 2000;
 
 }  // namespace
 
+namespace {
+
+// A zero-length file holds nothing, but a save that was there is gone: say so rather than start quietly.
+bool emptyFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    const auto wal = std::filesystem::file_size(file.string() + "-wal", ec);
+    return ec || wal == 0;
+}
+
+}  // namespace
+
 std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / "prefs.db";
     std::string error;
@@ -83,20 +70,49 @@ std::unique_ptr<Prefs> Prefs::open(const std::filesystem::path& dir) {
         log::error("prefs: " + error + "; progress is kept in memory only this run");
         return inMemory();
     }
-    prefsdb::OpenResult result = prefsdb::open(file, kBusyMs);
-    if (result.status == prefsdb::OpenStatus::Corrupt) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!ec && status.type() != std::filesystem::file_type::not_found &&
+        !std::filesystem::is_regular_file(status)) {
+        // A device (a link to /dev/zero), a folder or a pipe: SQLite would read nothing sensible from it.
+        log::error(
+            "prefs: " + file.string() +
+            " is not a regular file (a device, a folder or a pipe is in the save's place); progress is "
+            "kept in memory only this run: remove it, or put the save back");
+        return inMemory();
+    }
+    prefsdb::OpenResult result;
+    std::string damage;
+    if (emptyFile(file)) {
+        damage = "it is empty, 0 bytes";
+    } else {
+        result = prefsdb::open(file, kBusyMs);
+        if (result.status == prefsdb::OpenStatus::Corrupt) damage = result.reason;
+    }
+    std::map<std::string, Entry> rescued;
+    if (!damage.empty()) {
+        // Whatever still reads goes into the fresh store; the damaged file stays beside it as found.
+        prefsrows::Rows rows = prefsrows::salvage(file);
+        const std::string kept = prefsrows::summary(rows);
+        rescued = std::move(rows.kept);
         const std::filesystem::path aside = prefsdb::setAside(file, &error);
         if (aside.empty()) {
-            log::error("prefs: " + file.string() + " is damaged (" + result.reason + ") and " + error +
-                       "; progress is kept in memory only this run");
-            return inMemory();
+            log::error("prefs: " + file.string() + " is damaged (" + damage + ") and " + error + "; " + kept +
+                       " into memory, kept only this run");
+            auto store = inMemory();
+            store->pending_ = std::move(rescued);
+            return store;
         }
-        log::error("prefs: " + file.string() + " is damaged (" + result.reason + "); moved it to " +
-                   aside.string() + " and started from defaults");
+        log::error("prefs: " + file.string() + " is damaged (" + damage + "); moved it to " + aside.string() +
+                   " and started a fresh store: " + kept);
         result = prefsdb::open(file, kBusyMs);
     }
     std::unique_ptr<Prefs> store(new Prefs(nullptr, file));
-    if (result.status == prefsdb::OpenStatus::Ok && store->attach(result.db)) return store;
+    store->pending_ = std::move(rescued);
+    if (result.status == prefsdb::OpenStatus::Ok && store->attach(result.db)) {
+        store->flush(false);
+        return store;
+    }
     if (result.status == prefsdb::OpenStatus::Ok) {
         result.code = sqlite3_errcode(result.db);
         result.reason = std::string("cannot prepare statements: ") + sqlite3_errmsg(result.db);
@@ -161,23 +177,39 @@ void Prefs::loadCopy() {
     if (!std::filesystem::exists(path_, ec) && !ec) return;  // nothing to lose: pending values may go there
     std::string reason;
     sqlite3* db = prefsdb::openReadOnly(path_, &reason);
-    sqlite3_stmt* stmt = nullptr;
-    int rc = SQLITE_ERROR;
-    if (db && sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr) == SQLITE_OK) {
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            Entry e;
-            e.key = columnText(stmt, 0);
-            if (readRow(stmt, 1, &e)) copy_[e.key] = std::move(e);
+    bool read = false;
+    if (db) {
+        // No table yet (a first start on a full disk leaves an empty file): nothing to lose either.
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema WHERE name = 'kv'", -1, &stmt, nullptr) ==
+            SQLITE_OK) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE) {
+                sqlite3_finalize(stmt);
+                sqlite3_close(db);
+                return;
+            }
+            read = rc == SQLITE_ROW;
+        }
+        sqlite3_finalize(stmt);
+        if (!read) reason = sqlite3_errmsg(db);
+    }
+    if (read) {
+        prefsrows::Rows rows = prefsrows::readAll(db);
+        read = !rows.partUnreadable;
+        if (read) {
+            copy_ = std::move(rows.kept);
+            log::info("prefs: loaded " + std::to_string(copy_.size()) + " entries from " + path_.string() +
+                      " into memory" +
+                      (rows.failed.empty() ? ""
+                                           : "; " + std::to_string(rows.failed.size()) +
+                                                 " fail their checksum and are left out"));
+        } else {
+            reason = rows.reason;
         }
     }
-    if (db && rc != SQLITE_DONE) reason = sqlite3_errmsg(db);
-    sqlite3_finalize(stmt);
     sqlite3_close(db);
-    if (rc == SQLITE_DONE) {
-        log::info("prefs: loaded " + std::to_string(copy_.size()) + " entries from " + path_.string() +
-                  " into memory");
-        return;
-    }
+    if (read) return;
     copy_.clear();
     writeBack_ = false;
     log::error("prefs: cannot read " + path_.string() + " (" + reason +
@@ -210,9 +242,13 @@ bool Prefs::lookup(const std::string& key, Entry* out) {
     const int rc = sqlite3_step(select_);
     bool found = false;
     if (rc == SQLITE_ROW) {
-        found = readRow(select_, 0, out);
-        if (!found)
-            log::warning("prefs: key " + quoted(key) + " holds an entry of unknown kind; ignoring it");
+        out->key = key;
+        found = prefsrows::read(select_, 0, out) == prefsrows::RowState::Ok;
+        if (!found && reportedBad_.insert(key).second) {
+            log::error("prefs: key " + quoted(key) + " in " + path_.string() +
+                       " fails its checksum (damaged on the disk); using the default, and the next start "
+                       "sets the file aside and keeps what still reads");
+        }
     } else if (rc != SQLITE_DONE) {
         log::error("prefs: cannot read key " + quoted(key) + " from " + path_.string() + ": " +
                    sqlite3_errmsg(db_));
@@ -271,6 +307,40 @@ void Prefs::setInts(const std::vector<std::pair<std::string, int>>& values) {
     flush(false);
 }
 
+int Prefs::Transaction::getInt(const std::string& key, int def) {
+    if (auto it = writes_.find(key); it != writes_.end()) return it->second.intValue;
+    Entry e;
+    if (!store_.lookup(key, &e) || !e.isInt) return def;
+    return e.intValue;
+}
+
+void Prefs::Transaction::setInt(const std::string& key, int value) {
+    writes_[key] = {key, true, value, {}};
+}
+
+bool Prefs::update(const std::function<void(Transaction&)>& change) {
+    std::lock_guard lock(mutex_);
+    Transaction t(*this);
+    // Older pending values go first, so the transaction reads what the file will hold.
+    const bool clean = flush(false) && db_;
+    if (clean) sqlite3_busy_timeout(db_, kBusyMs);
+    if (clean && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        change(t);
+        bool ok = true;
+        for (auto it = t.writes_.begin(); ok && it != t.writes_.end(); ++it) ok = writeRow(it->second);
+        if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        noteFailure(sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (auto& [key, e] : t.writes_) pending_[key] = e;
+        return false;
+    }
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    // No transaction to be had: the change is made on what this run holds and waits with the rest.
+    change(t);
+    for (auto& [key, e] : t.writes_) pending_[key] = e;
+    return flush(false);
+}
+
 void Prefs::store(Entry entry) {
     std::lock_guard lock(mutex_);
     std::string key = entry.key;
@@ -286,6 +356,7 @@ bool Prefs::writeRow(const Entry& entry) {
     } else {
         bindText(stmt, 2, entry.text);
     }
+    sqlite3_bind_int64(stmt, 3, prefsrows::checksum(entry));
     const int rc = sqlite3_step(stmt);
     finish(stmt);
     return rc == SQLITE_DONE;
@@ -354,7 +425,7 @@ std::vector<Prefs::Entry> Prefs::entries() {
         while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
             Entry e;
             e.key = columnText(selectAll_, 0);
-            if (readRow(selectAll_, 1, &e)) out.push_back(std::move(e));
+            if (prefsrows::read(selectAll_, 1, &e) == prefsrows::RowState::Ok) out.push_back(std::move(e));
         }
         if (rc != SQLITE_DONE) {
             log::error("prefs: cannot list the entries of " + path_.string() + ": " + sqlite3_errmsg(db_));

@@ -7,16 +7,20 @@
 // (or the reverse) replaces the entry, kind and all. Reading a key as the other kind returns the
 // caller's default and logs a warning naming the key.
 //
-// Nothing here throws into game code, and nothing sets a healthy save aside. Only a file SQLite calls
-// damaged (and a full check agrees) is renamed aside for a fresh store. Any other trouble (a full disk,
+// Every row carries a checksum of its key and value, checked on read. Nothing here throws into game code,
+// and nothing sets a healthy save aside. Only a file SQLite calls damaged (and a full check agrees), an
+// empty file, or one with a row whose checksum fails is renamed aside, and every row that still reads and
+// passes its checksum is copied into the fresh store. Any other trouble (a full disk,
 // permissions, a lock held elsewhere, an I/O error) leaves the file as it is: the store runs on a copy
 // loaded from it, logs what happened and what to do, and writes the changes still pending at the next
 // write and at exit. A file that cannot even be read is never written this run, so a run that started
 // from defaults cannot overwrite real progress.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +58,23 @@ class Prefs {
     void setInts(const std::vector<std::pair<std::string, int>>& values);
     bool hasKey(const std::string& key);
     void deleteAll();
+
+    // A read-modify-write of whole numbers: what it reads is the file's value inside the write
+    // transaction, so a change another process committed meanwhile is built on, never written over.
+    class Transaction {
+      public:
+        int getInt(const std::string& key, int def = 0);
+        void setInt(const std::string& key, int value);
+
+      private:
+        friend class Prefs;
+        explicit Transaction(Prefs& store) : store_(store) {}
+        Prefs& store_;
+        std::map<std::string, Entry> writes_;
+    };
+    // Runs `change` and commits what it set in one transaction; false when the file could not take it
+    // (the values stay pending, as setInt's do, and the store reads them back).
+    bool update(const std::function<void(Transaction&)>& change);
     // Every entry, sorted by key (byte order).
     std::vector<Entry> entries();
 
@@ -91,6 +112,8 @@ class Prefs {
     // from defaults and must not overwrite what it holds.
     bool writeBack_ = true;
     bool failing_ = false;
+    // Keys whose checksum failed, reported once each.
+    std::set<std::string> reportedBad_;
     // A background loader may read while the main thread writes; the statements are shared.
     std::mutex mutex_;
 };

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PrefsRows.h"
 
 namespace engine::prefsdb {
 namespace {
@@ -51,11 +52,17 @@ struct Column {
     const char* type;
     int pk;
 };
-constexpr Column kColumns[] = {
-    {"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"ival", "INTEGER", 0}, {"tval", "TEXT", 0}};
+constexpr Column kColumns[] = {{"key", "TEXT", 1},
+                               {"kind", "INTEGER", 0},
+                               {"ival", "INTEGER", 0},
+                               {"tval", "TEXT", 0},
+                               {"rowsum", "INTEGER", 0}};
+// Saves written before rows carried a checksum have the first four columns only.
+constexpr size_t kColumnsBeforeChecksums = 4;
 
-// Empty when the kv table has exactly the columns this code reads and writes.
-std::string schemaProblem(sqlite3* db) {
+// Empty when the kv table has exactly the columns this code reads and writes (or those of the layout
+// before checksums, then *old is set).
+std::string schemaProblem(sqlite3* db, bool* old) {
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr) != SQLITE_OK) {
         return std::string("cannot read the table layout: ") + sqlite3_errmsg(db);
@@ -79,9 +86,44 @@ std::string schemaProblem(sqlite3* db) {
     if (problem.empty() && rc != SQLITE_ROW && rc != SQLITE_DONE) {
         problem = std::string("cannot read the table layout: ") + sqlite3_errmsg(db);
     }
-    if (problem.empty() && n != std::size(kColumns)) problem = "table kv lacks expected columns";
+    *old = n == kColumnsBeforeChecksums;
+    if (problem.empty() && n != std::size(kColumns) && !*old) problem = "table kv lacks expected columns";
     sqlite3_finalize(stmt);
     return problem;
+}
+
+// Gives a save of the layout before checksums its checksum column, every row summed as it reads now; one
+// transaction, so a cut leaves the old layout whole.
+int addChecksums(sqlite3* db) {
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; ALTER TABLE kv ADD COLUMN rowsum INTEGER", nullptr, nullptr,
+                          nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* update = nullptr;
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, ival, tval, NULL FROM kv", -1, &select, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db, "UPDATE kv SET rowsum = ?2 WHERE key = ?1", -1, &update, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        Prefs::Entry e;
+        const auto* key = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        e.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        // A row of a kind this code never wrote keeps no checksum, so it stays unread as before.
+        if (prefsrows::read(select, 1, &e, true) != prefsrows::RowState::Ok) {
+            rc = SQLITE_OK;
+            continue;
+        }
+        sqlite3_bind_text(update, 1, e.key.data(), static_cast<int>(e.key.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(update, 2, prefsrows::checksum(e));
+        rc = sqlite3_step(update) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(update);
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(select);
+    sqlite3_finalize(update);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 OpenResult fail(sqlite3* db, OpenStatus status, int code, std::string reason) {
@@ -184,13 +226,24 @@ OpenResult open(const std::filesystem::path& file, int busyMs) {
 
     const char* setup =
         "PRAGMA synchronous=FULL;"
-        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, tval TEXT) WITHOUT "
-        "ROWID;";
+        "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, tval TEXT, rowsum "
+        "INTEGER) WITHOUT ROWID;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failRc(db, rc, "cannot set up the table");
 
-    if (std::string problem = schemaProblem(db); !problem.empty()) {
+    bool old = false;
+    if (std::string problem = schemaProblem(db, &old); !problem.empty()) {
         return fail(db, OpenStatus::Corrupt, SQLITE_CORRUPT, problem);
+    }
+    if (old && (rc = addChecksums(db)) != SQLITE_OK)
+        return failRc(db, rc, "cannot add checksums to the save");
+    // A row whose checksum fails (or a page that no longer reads) is damage the integrity check misses.
+    const prefsrows::Rows rows = prefsrows::readAll(db);
+    if (rows.partUnreadable && !saysCorrupt(rows.code)) return failRc(db, rows.code, "cannot read the rows");
+    if (!rows.failed.empty() || rows.partUnreadable) {
+        return fail(db, OpenStatus::Corrupt, SQLITE_CORRUPT,
+                    rows.partUnreadable ? "cannot read every row: " + rows.reason
+                                        : std::to_string(rows.failed.size()) + " rows fail their checksum");
     }
     return {db, OpenStatus::Ok, SQLITE_OK, {}};
 }
@@ -198,7 +251,8 @@ OpenResult open(const std::filesystem::path& file, int busyMs) {
 sqlite3* openReadOnly(const std::filesystem::path& file, std::string* reason, int* code) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        if (reason) *reason = "there is no file";
+        if (reason) *reason = ec ? "cannot look into its folder: " + ec.message() : "there is no file";
+        if (code) *code = ec ? SQLITE_CANTOPEN : SQLITE_NOTFOUND;
         return nullptr;
     }
     // Without a -wal the main file holds everything, and reading it as immutable creates no -shm (which

@@ -61,10 +61,13 @@ std::uint32_t get32(const std::string& in, std::size_t at) {
     return v;
 }
 
-// False for anything but a regular file read to its end.
+// False for anything but a regular file read to its end, and for one too large to be ours: measured
+// before reading, so a huge file costs nothing.
 bool readAll(const std::filesystem::path& path, std::string& out) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBinary + 4096) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -74,9 +77,10 @@ bool readAll(const std::filesystem::path& path, std::string& out) {
 }  // namespace
 
 std::filesystem::path ProgramBinaryCache::defaultFolder() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg)
+    // Relative base folders are ignored, as the XDG base directory rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
         return std::filesystem::path(xdg) / "velkmoto";
-    if (const char* home = std::getenv("HOME"); home && *home)
+    if (const char* home = std::getenv("HOME"); home && *home == '/')
         return std::filesystem::path(home) / ".cache" / "velkmoto";
     return {};
 }

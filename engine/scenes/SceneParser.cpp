@@ -94,7 +94,12 @@ class DescBuilder {
         return parent.empty() ? name : parent + "/" + name;
     }
 
-    Vec3 vec3(const json& v, const std::string& path, const std::string& field) const {
+    // Positions and scales past this many world units overflow the drawing's whole-number texel maths;
+    // no level comes near it.
+    static constexpr float kMaxPlacement = 1e6f;
+
+    Vec3 vec3(const json& v, const std::string& path, const std::string& field,
+              bool placement = false) const {
         if (!v.is_array() || v.size() != 3) fail(path, "", field, "expected [x, y, z]");
         Vec3 out;
         float* dst[3] = {&out.x, &out.y, &out.z};
@@ -102,6 +107,8 @@ class DescBuilder {
             if (!v[i].is_number()) fail(path, "", field, "expected [x, y, z]");
             *dst[i] = v[i].get<float>();
             if (!std::isfinite(*dst[i])) fail(path, "", field, "a number beyond the range of a float");
+            if (placement && std::fabs(*dst[i]) > kMaxPlacement)
+                fail(path, "", field, "a number beyond +-1000000, too large to be drawn");
         }
         return out;
     }
@@ -112,11 +119,11 @@ class DescBuilder {
         for (auto& [k, e] : v.items()) {
             std::string f = "transform." + k;
             if (k == "position")
-                d.position = vec3(e, d.path, f);
+                d.position = vec3(e, d.path, f, true);
             else if (k == "rotation")
                 d.rotation = vec3(e, d.path, f);
             else if (k == "scale")
-                d.scale = vec3(e, d.path, f);
+                d.scale = vec3(e, d.path, f, true);
             else
                 fail(d.path, "", f, "unknown key (position, rotation, scale)");
         }
@@ -195,7 +202,7 @@ class DescBuilder {
         o.objectField = f->get<std::string>();
         const std::string& of = o.objectField;
         if (of == "position" || of == "rotation" || of == "scale") {
-            o.field.value.plain = vec3(*v, target, of);
+            o.field.value.plain = vec3(*v, target, of, of != "rotation");
         } else if (of == "active") {
             if (!v->is_boolean()) fail(target, "", of, "expected true or false");
             o.field.value.plain = v->get<bool>();

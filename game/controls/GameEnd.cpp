@@ -3,10 +3,10 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
 #include "game/audio/LoopSounds.h"
 #include "game/controls/INGameUI.h"
+#include "game/controls/LevelFinish.h"
 #include "game/controls/ScoreCard.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
@@ -41,17 +41,16 @@ void GameEnd::CalculateScore() {
     EarnedCurrency = ScoreCard::earnedCurrency(RaceScore, t);
 }
 
+LevelFinish GameEnd::finish() const {
+    return {world().sceneName, INGameUI::currentRaceTime, engine::mathf::roundToInt(RaceScore),
+            EarnedCurrency};
+}
+
 void GameEnd::HighScore() {
-    auto& p = engine::prefs();
-    const std::string key = PrefKeys::BestScore(world().sceneName);
-    // Only a run that beats the stored best replaces it, and only that run earns the sticker.
-    const int stored = p.getInt(key, PrefKeys::DefaultBestScore);
-    const int score = engine::mathf::roundToInt(RaceScore);
-    if (score > stored) {
-        p.setInt(key, score);
-        isAchivedNewBest = true;
-    }
-    highScore = p.getInt(key, PrefKeys::DefaultBestScore);
+    // Only shown here: the best score is stored with the rest of the finish when the coins are credited.
+    const LevelFinish::Stored best = finish().preview();
+    isAchivedNewBest = best.newBestScore;
+    highScore = best.bestScore;
 }
 
 void GameEnd::onUpdate() {
@@ -75,10 +74,7 @@ void GameEnd::onUpdate() {
             presentstate = scorecardstates::show_buttons;
             break;
         case scorecardstates::show_buttons: {
-            auto& p = engine::prefs();
-            p.setInt(PrefKeys::TotalCurrency,
-                     engine::mathf::saturatingAdd(
-                         p.getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency), EarnedCurrency));
+            finish().commit();
             if (isAchivedNewBest) setActive(newSticker, true);
             setActive(buttonGroup, true);
             VelkEvents::showAdd.raise();

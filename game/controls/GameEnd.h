@@ -1,10 +1,11 @@
 #pragma once
-// The level-complete score card: computes the score and coins from the level time, stores the level's best
-// score, reveals the card's figures one per frame, credits the coins once and then shows its buttons.
+// The level-complete score card: computes the score and coins from the level time, reveals the card's
+// figures one per frame, then stores the whole finish with the coins (LevelFinish) and shows its buttons.
 #include <cstdint>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Object.h"
+#include "game/controls/LevelFinish.h"
 #include "game/core/Velk.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ class GameEnd : public Velk {
     bool achievedNewBest() const { return isAchivedNewBest; }
 
   private:
+    LevelFinish finish() const;
+
     bool isAchivedNewBest = false;
     std::int32_t highScore = 0;
     float RaceScore = 0;

@@ -4,13 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
 #include "game/controls/ScoreCard.h"
 #include "game/controls/Tutorial.h"
 #include "game/controls/VelkTimer.h"
-#include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
@@ -94,24 +92,10 @@ void INGameUI::OnGameEnd(const Sender&, const EventArgs&) {
 }
 
 void INGameUI::OnGameComplete(const Sender&, const EventArgs&) {
-    recordProgress(world().sceneName);
     engine::log::info("yeah");
     setActive(HUD, false);
     setActive(LevelCompleteMenu, true);
     currentRaceTime = sinceLevelLoad() - startGameTime;
-}
-
-void INGameUI::recordProgress(const std::string& sceneName) {
-    const auto key = ScoreCard::worldProgressKey(sceneName);
-    if (!key) return;
-    const auto n = ScoreCard::levelNumber(sceneName);
-    if (!n) {
-        engine::log::warning("level '" + sceneName + "' has no level number: no level is unlocked");
-        return;
-    }
-    auto& p = engine::prefs();
-    // The highest level open in the world; it never goes down.
-    if (p.getInt(*key, PrefKeys::DefaultWorldLevels) < *n + 1) p.setInt(*key, *n + 1);
 }
 
 void INGameUI::showSpeaker(bool soundOn) {

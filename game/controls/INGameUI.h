@@ -55,7 +55,6 @@ class INGameUI : public Velk {
 
   private:
     void disableAllAtaStart();
-    void recordProgress(const std::string& sceneName);
     void showSpeaker(bool soundOn);
     void showInterstitial();
     float sinceLevelLoad() const;

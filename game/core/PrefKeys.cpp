@@ -30,4 +30,12 @@ std::string TryCountLevel(int k) {
     return withNumber(TryCountLevelPrefix, k);
 }
 
+std::string LevelStat(std::string_view sceneName, std::string_view what) {
+    std::string key = "LevelStats_";
+    key += sceneName;
+    key += '_';
+    key += what;
+    return key;
+}
+
 }  // namespace game::PrefKeys

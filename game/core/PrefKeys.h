@@ -61,5 +61,12 @@ std::string Level(int k);
 std::string BestScore(std::string_view sceneName);
 // Whole number, the try count of level k.
 std::string TryCountLevel(int k);
+// What LevelStat counts.
+inline constexpr char LevelStatTries[] = "Tries";
+inline constexpr char LevelStatFinishes[] = "Finishes";
+inline constexpr char LevelStatCrashes[] = "Crashes";
+inline constexpr char LevelStatBestTimeMs[] = "BestTimeMs";
+// Whole number, one of a level's ride statistics: "LevelStats_" + scene + "_" + what.
+std::string LevelStat(std::string_view sceneName, std::string_view what);
 
 }  // namespace game::PrefKeys

@@ -56,6 +56,13 @@ void setAside(const std::string& path, const std::string& why) {
                        "', riding without a ghost");
 }
 
+void syncFolder(const fs::path& folder) {
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
 std::string GhostFiles::pathFor(const std::string& level, const std::string& rider) {
@@ -92,11 +99,13 @@ bool GhostFiles::save(const GhostRun& run, const std::string& path, std::string&
     error.clear();
     std::error_code ec;
     const fs::path target(path);
-    fs::create_directories(target.parent_path(), ec);
+    const bool made = fs::create_directories(target.parent_path(), ec);
     if (ec) {
         error = "cannot make the folder '" + target.parent_path().string() + "': " + ec.message();
         return false;
     }
+    // A new folder's own name reaches the disk only with the folder it is in.
+    if (made) syncFolder(target.parent_path().parent_path());
     const std::string temp = path + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -112,10 +121,7 @@ bool GhostFiles::save(const GhostRun& run, const std::string& path, std::string&
         return false;
     }
     // The rename itself reaches the disk only with its folder.
-    if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolder(target.parent_path());
     return true;
 }
 

@@ -1,21 +1,19 @@
 #include "game/progression/LevelStats.h"
 
-#include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "engine/prefs/Prefs.h"
+#include "game/core/PrefKeys.h"
 
 namespace game {
 
 namespace {
 
-constexpr char kTries[] = "Tries";
-constexpr char kFinishes[] = "Finishes";
-constexpr char kCrashes[] = "Crashes";
-constexpr char kBestTimeMs[] = "BestTimeMs";
+constexpr const char* kTries = PrefKeys::LevelStatTries;
+constexpr const char* kFinishes = PrefKeys::LevelStatFinishes;
+constexpr const char* kCrashes = PrefKeys::LevelStatCrashes;
+constexpr const char* kBestTimeMs = PrefKeys::LevelStatBestTimeMs;
 
 // Counters stop at the largest whole number instead of wrapping to a negative count.
 int plusOne(int n) {
@@ -34,7 +32,7 @@ std::string plural(int n, const char* one, const char* many) {
 }  // namespace
 
 std::string LevelStats::key(const std::string& level, const char* what) {
-    return "LevelStats_" + level + "_" + what;
+    return PrefKeys::LevelStat(level, what);
 }
 
 LevelStats LevelStats::read(const std::string& level) {
@@ -53,19 +51,6 @@ void LevelStats::countTry(const std::string& level) {
 
 void LevelStats::countCrash(const std::string& level) {
     increment(key(level, kCrashes));
-}
-
-bool LevelStats::countFinish(const std::string& level, float seconds) {
-    const LevelStats s = read(level);
-    std::vector<std::pair<std::string, int>> values{{key(level, kFinishes), plusOne(s.finishes)}};
-    // A time that is not a positive number (or past a whole number of milliseconds) counts the finish only.
-    const double wholeMs = static_cast<double>(seconds) * 1000.0;
-    const bool timed = std::isfinite(seconds) && seconds > 0 && wholeMs < INT_MAX;
-    const int ms = timed ? std::max(1, static_cast<int>(std::lround(wholeMs))) : 0;
-    const bool best = timed && (s.bestTimeMs <= 0 || ms < s.bestTimeMs);
-    if (best) values.emplace_back(key(level, kBestTimeMs), ms);
-    engine::prefs().setInts(values);
-    return best;
 }
 
 std::string LevelStats::text() const {

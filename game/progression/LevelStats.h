@@ -1,6 +1,7 @@
 #pragma once
 // What the save store keeps of each level's rides: tries (level starts), finishes, crashes (obstacle hits
 // and falls) and the best finish time, under keys of their own ("LevelStats_" + scene + "_Tries", ...).
+// A finish and its time are stored by the level's end (LevelFinish), with the coins it pays.
 #include <string>
 
 namespace game {
@@ -16,8 +17,6 @@ struct LevelStats {
 
     static void countTry(const std::string& level);
     static void countCrash(const std::string& level);
-    // One more finish, and the time when it beats the best (both stored together); true for a new best.
-    static bool countFinish(const std::string& level, float seconds);
 
     bool finished() const { return bestTimeMs > 0; }
     float bestSeconds() const { return static_cast<float>(bestTimeMs) / 1000.f; }

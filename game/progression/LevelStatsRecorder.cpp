@@ -2,7 +2,6 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "game/controls/INGameUI.h"
 #include "game/core/VelkEvents.h"
 #include "game/progression/LevelStats.h"
 
@@ -18,12 +17,6 @@ void LevelStatsRecorder::onStart() {
     if (!world().sceneName.empty()) LevelStats::countTry(world().sceneName);
 }
 
-void LevelStatsRecorder::onUpdate() {
-    if (!finishPending_) return;
-    finishPending_ = false;
-    if (!world().sceneName.empty()) LevelStats::countFinish(world().sceneName, INGameUI::currentRaceTime);
-}
-
 void LevelStatsRecorder::OnPlayerCrash(const Sender&, const EventArgs&) {
     // A crash after the finish line is not a crash of the ride.
     if (!finished_ && !world().sceneName.empty()) LevelStats::countCrash(world().sceneName);
@@ -32,7 +25,6 @@ void LevelStatsRecorder::OnPlayerCrash(const Sender&, const EventArgs&) {
 void LevelStatsRecorder::OnGameComplete(const Sender&, const EventArgs&) {
     if (finished_) return;
     finished_ = true;
-    finishPending_ = true;
 }
 
 VELK_REFLECT(LevelStatsRecorder, Velk) {}

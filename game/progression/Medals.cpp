@@ -58,6 +58,14 @@ Medals Medals::parse(const std::string& text, const std::string& source, std::st
 }
 
 Medals Medals::load(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    // A folder or a pipe in its place would fail to read or wait for ever.
+    if (!std::filesystem::is_regular_file(status)) {
+        addError(error, file.string() + ": not a regular file");
+        return {};
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     std::ostringstream text;

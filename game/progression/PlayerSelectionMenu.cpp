@@ -152,7 +152,13 @@ void PlayerSelectionMenu::OnSelectPress() {
 void PlayerSelectionMenu::OnPlayerConfirmation() {
     if (AllPlayers.empty()) return;
     const int price = AllPlayers[playerIndex].price;
-    Wallet::spend(price, {{PrefKeys::PlayerPurchaseStatus(playerIndex), 1}});
+    const Wallet::Purchase p = Wallet::spend(price, PrefKeys::PlayerPurchaseStatus(playerIndex), 1);
+    if (p == Wallet::Purchase::AlreadyOwned) {
+        engine::log::info("rider " + std::to_string(playerIndex) + " is already owned: nothing spent");
+    } else if (p == Wallet::Purchase::TooFewCoins) {
+        engine::log::info("rider " + std::to_string(playerIndex) + " costs " + std::to_string(price) +
+                          ", more than the balance: nothing spent");
+    }
     updateInfo();
 }
 

@@ -55,12 +55,12 @@ void StoreUpgradeHandler::OnButtonDown(const Sender& sender, const EventArgs&) {
         return;
     }
     const int price = purchaseCurrency[L];
-    if (Wallet::balance() < price) {
+    if (Wallet::balance() < price ||
+        Wallet::spend(price, object()->name(), L + 1) == Wallet::Purchase::TooFewCoins) {
         Menus::openPanel(NoCurrenPopUp.get(), "InsufficientPopUp");
         Menus::playMenuTween("Store");
         return;
     }
-    Wallet::spend(price, {{object()->name(), L + 1}});
     ShowProgress();
 }
 

@@ -29,11 +29,16 @@ std::int32_t TotalCurrency::getCurrencyCount() {
 }
 
 std::int32_t TotalCurrency::addStored(std::int64_t delta) {
-    const std::int64_t sum = std::int64_t{getCurrencyCount()} + delta;
-    const auto balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    std::int64_t sum = 0;
+    std::int32_t balance = 0;
+    // Read and written in one transaction: another writer's change in between is added to, not lost.
+    engine::prefs().update([&](engine::Prefs::Transaction& t) {
+        sum = std::int64_t{t.getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency)} + delta;
+        balance = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        t.setInt(PrefKeys::TotalCurrency, balance);
+    });
     if (balance != sum) engine::log::warning("coin balance held at " + std::to_string(balance));
-    engine::prefs().setInt(PrefKeys::TotalCurrency, balance);
     return balance;
 }
 

@@ -10,11 +10,23 @@ int balance() {
     return engine::prefs().getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency);
 }
 
-void spend(int price, const std::vector<std::pair<std::string, int>>& alongWith) {
-    std::vector<std::pair<std::string, int>> values = alongWith;
-    values.emplace_back(PrefKeys::TotalCurrency, balance() - price);
-    engine::prefs().setInts(values);
+Purchase spend(int price, const std::string& key, int value) {
+    // What was checked when the dialog opened may be stale by the time it is confirmed: checked again here,
+    // on the stored values, inside the transaction that spends.
+    Purchase outcome = Purchase::Bought;
+    const bool saved = engine::prefs().update([&](engine::Prefs::Transaction& t) {
+        const int coins = t.getInt(PrefKeys::TotalCurrency, PrefKeys::DefaultTotalCurrency);
+        if (t.getInt(key, 0) >= value) {
+            outcome = Purchase::AlreadyOwned;
+        } else if (coins < price) {
+            outcome = Purchase::TooFewCoins;
+        } else {
+            t.setInt(PrefKeys::TotalCurrency, coins - price);
+            t.setInt(key, value);
+        }
+    });
     if (TotalCurrency* wallet = TotalCurrency::Static.get()) wallet->UpdateCurrency();
+    return outcome == Purchase::Bought && !saved ? Purchase::NotSaved : outcome;
 }
 
 }  // namespace game::Wallet

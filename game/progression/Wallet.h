@@ -1,15 +1,17 @@
 #pragma once
 // Spending from the coin balance together with what the coins buy, in one save-store transaction.
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace game::Wallet {
 
 // The stored balance.
 int balance();
-// Stores balance − price and the given entries in one transaction, then refreshes the wallet's label.
-// The caller has checked that the price is affordable.
-void spend(int price, const std::vector<std::pair<std::string, int>>& alongWith);
+
+enum class Purchase { Bought, AlreadyOwned, TooFewCoins, NotSaved };
+
+// Buys `key` = `value` for `price`: in one read-modify-write of the stored values, and only when at that
+// moment the key holds less than `value` (not owned yet, the row not that far) and the balance covers the
+// price. Refreshes the wallet's label. NotSaved: bought, but the file could not take it yet (kept pending).
+Purchase spend(int price, const std::string& key, int value);
 
 }  // namespace game::Wallet

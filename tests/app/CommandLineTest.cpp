@@ -180,6 +180,8 @@ TEST(PlatformScript, MalformedLinesNameTheLine) {
         {"\n\nat x dump\n", "script:3: bad time 'x'"},
         {"at 2 dump\nat 1 dump\n", "script:2: time 1 is earlier than the line before"},
         {"at 1 key press A\n", "script:1: expected 'key down NAME' or 'key up NAME'"},
+        {"at 1 key down Jump\n", "script:1: unknown key 'Jump'"},
+        {"at 0 dump\nat 1 key up UpArow\n", "script:2: unknown key 'UpArow'"},
         {"at 1 tap 10\n", "script:1: expected 'tap X Y'"},
         {"at 1 pointer drag 1 2\n", "script:1: expected 'pointer down|move|up X Y'"},
         {"at 1 touch down 12 1 2\n", "script:1: expected 'touch down|move|up ID X Y' with ID 0 to 9"},

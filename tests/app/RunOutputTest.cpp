@@ -61,10 +61,10 @@ TEST_F(RunOutput, ADumpReaderThatGoesAwayEndsTheRunCleanly) {
 }
 
 TEST_F(RunOutput, TextThatIsNotUtf8IsReplacedInTheDump) {
-    // A key name from the script reaches the log, and a saved text the store: both go into the dump.
+    // Saved texts and key names reach the store: both go into the dump.
     auto replay = write("r.txt",
                         "pref Rider \xff\xfe"
-                        "abc\nat 0 key down \xc0\nat 0.1 dump\nat 0.2 quit\n");
+                        "abc\npref Odd\xc0 1\nat 0.1 dump\nat 0.2 quit\n");
     RunResult r = velkmoto("--headless --scene Sandbox --dump - --replay '" + replay.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     auto d = r.dumps();
@@ -73,7 +73,7 @@ TEST_F(RunOutput, TextThatIsNotUtf8IsReplacedInTheDump) {
               "\xef\xbf\xbd\xef\xbf\xbd"
               "abc")
         << "each bad byte becomes U+FFFD";
-    EXPECT_NE(d[0]["log"].dump().find("unknown key '\xef\xbf\xbd'"), std::string::npos) << d[0]["log"].dump();
+    EXPECT_EQ(d[0]["prefs"]["Odd\xef\xbf\xbd"], 1);
 }
 
 }  // namespace

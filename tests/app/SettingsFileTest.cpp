@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,6 +48,8 @@ TEST(ContentSettings, AMissingFileGivesDefaultsAndABrokenOneAnErrorNamingIt) {
         {"number", "{\"productName\": 7}", "'productName' must be a non-empty text"},
         {"empty", "{\"identifier\": \"\"}", "'identifier' must be a non-empty text"},
         {"links", "{\"links\": {\"store\": 3}}", "'links.store' must be a text"},
+        {"overflowing number", "{\"ads\": {\"fillRate\": 1e999}}", "not valid JSON"},
+        {"past a float", "{\"ads\": {\"reloadDelay\": 1e300}}", "'ads.reloadDelay' must be a number"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,4 +65,22 @@ TEST(ContentSettings, AMissingFileGivesDefaultsAndABrokenOneAnErrorNamingIt) {
     EXPECT_EQ(s->productName, "Other");
     EXPECT_EQ(s->identifier, "com.velkmoto.game");
     EXPECT_EQ(s->adGameId, "9");
+}
+
+// In place of the file, a folder would fail to read and a pipe would wait for a writer for ever.
+TEST(ContentSettings, ASettingsPathThatIsNoRegularFileIsAnError) {
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        fs::path dir = folderWith(kind, nullptr);
+        const fs::path file = dir / "settings.json";
+        if (std::string(kind) == "folder") {
+            fs::create_directory(file);
+        } else {
+            ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        }
+        std::string error;
+        EXPECT_FALSE(readContentSettings(dir, &error));
+        EXPECT_EQ(error, file.string() + ": not a regular file");
+        fs::remove_all(dir);
+    }
 }

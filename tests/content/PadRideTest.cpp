@@ -173,12 +173,13 @@ TEST_F(VirtualPad, TheDpadAndARideALevelFromTheMenuAndBack) {
         finished = active("ScoreCardBody") != nullptr;
     }
     ASSERT_TRUE(finished) << "no score card after a minute of full throttle";
-    EXPECT_EQ(engine::prefs().getInt("AirportLevels"), 2) << "the finish opened the next level";
     EXPECT_EQ(engine::prefs().getInt("Controller", -1), 1);
     axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
 
     choose("MainMenu");
     ASSERT_TRUE(waitForScene("MainMenu", 10));
+    // The card stores the finish with its coins once its figures are shown, before its buttons work.
+    EXPECT_EQ(engine::prefs().getInt("AirportLevels"), 2) << "the finish opened the next level";
 }
 
 TEST_F(VirtualPad, BStepsBackAndTheStickLeansTheBike) {

@@ -99,6 +99,33 @@ TEST_F(InputFrames, EachKeyKeepsItsOwnEdgesWhenOneKeyWaits) {
     EXPECT_EQ(edges(Key::LeftArrow), "h");
 }
 
+// A backlog far longer than the frames (a script's many key changes at one moment) drains one edge a frame
+// per key, in order, with the pointer and other keys unhindered and a release of all counted after it.
+TEST_F(InputFrames, ALongBacklogDrainsInOrderOneEdgeAFrame) {
+    constexpr int kPresses = 3000;
+    for (int i = 0; i < kPresses; ++i) {
+        in.pressKey(Key::A);
+        in.releaseKey(Key::A);
+    }
+    in.pressKey(Key::D);
+    in.pointerDownAt(5, 5);
+    in.pointerUpAt(5, 5);
+    frame();
+    EXPECT_EQ(edges(Key::A), "dh");
+    EXPECT_EQ(edges(Key::D), "dh");
+    EXPECT_TRUE(in.pointerDown()) << "the pointer does not wait behind the keys";
+    in.releaseAll();
+    std::string seen = edges(Key::A);
+    for (int n = 1; n < 2 * kPresses + 2; ++n) {
+        frame();
+        seen += edges(Key::A);
+    }
+    std::string expected;
+    for (int i = 0; i < kPresses; ++i) expected += "dhu";
+    EXPECT_EQ(seen, expected) << "a press and a release a frame, none lost or swapped";
+    EXPECT_EQ(edges(Key::D), "");
+}
+
 TEST_F(InputFrames, SdlKeysMapToGameKeysAndRepeatsAreIgnored) {
     in.feedSdlEvent(key(SDL_KEYDOWN, SDLK_LEFT), 600);
     in.feedSdlEvent(key(SDL_KEYDOWN, SDLK_AC_BACK), 600);

@@ -54,6 +54,10 @@ TEST(SaveDirTest, PrecedenceOfFlagAndEnvironment) {
         {std::string("rel/dir"), nullptr, nullptr, "/home/u", "rel/dir"},
         {std::nullopt, nullptr, nullptr, nullptr, ""},  // nowhere to keep saves: no guess
         {std::nullopt, "", "", "", ""},
+        // Relative base folders are ignored: the save must not follow the folder the game started in.
+        {std::nullopt, nullptr, "data", "/home/u", "/home/u/.local/share/velkmoto"},
+        {std::nullopt, nullptr, "./data", "home", ""},
+        {std::nullopt, nullptr, nullptr, "home/u", ""},
     };
     for (const auto& c : cases) {
         EnvGuard env({{"VELKMOTO_SAVE_DIR", c.saveDir}, {"XDG_DATA_HOME", c.xdg}, {"HOME", c.home}});

@@ -193,6 +193,36 @@ TEST_F(PrefsFaultTest, FullDiskAtStartKeepsTheSaveAndWritesOnceThereIsSpace) {
     EXPECT_EQ(fileContents(file()), plus(before, "TotalCurrency=20\n"));
 }
 
+// No save yet and no space: the file SQLite leaves behind is empty, holds nothing to lose, and takes the
+// run's values once space comes back, during the run or at exit.
+TEST_F(PrefsFaultTest, FirstStartOnAFullDiskWritesOnceThereIsSpace) {
+    if (!mountSmallDisk())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): full-disk case not run";
+    for (const bool spaceBeforeExit : {false, true}) {
+        SCOPED_TRACE(spaceBeforeExit ? "space back at exit" : "space back during the run");
+        std::filesystem::remove(file());
+        std::filesystem::remove(file().string() + "-wal");
+        std::filesystem::remove(file().string() + "-shm");
+        fillDisk();
+        log::Capture capture;
+        auto p = Prefs::open(dir_);
+        p->setInt("TotalCurrency", 10);
+        p->setString("LevelName", "AirportLevel2");
+        EXPECT_EQ(p->getInt("TotalCurrency"), 10);
+        EXPECT_GT(p->pendingCount(), 0u);
+        EXPECT_EQ(capture.count("will not write"), 0);
+        freeDisk();
+        if (!spaceBeforeExit) {
+            p->setInt("TotalCurrency", 20);
+            EXPECT_EQ(p->pendingCount(), 0u);
+        }
+        p.reset();
+        EXPECT_EQ(capture.count("are lost"), 0);
+        EXPECT_EQ(fileContents(file()), std::string("LevelName=AirportLevel2\nTotalCurrency=") +
+                                            (spaceBeforeExit ? "10" : "20") + "\n");
+    }
+}
+
 TEST_F(PrefsFaultTest, DiskFillingDuringPlayLosesNothingAtTheNextWriteOrAtExit) {
     if (!mountSmallDisk())
         GTEST_SKIP() << "cannot mount a small tmpfs here (needs root): full-disk case not run";
@@ -291,6 +321,42 @@ TEST_F(PrefsFaultTest, FaultsThatAreNotDamageNeverCostAKey) {
     }
 }
 
+// The error line names the real trouble, not what SQLite made of it.
+TEST_F(PrefsFaultTest, TheErrorSaysWhatIsWrong) {
+    const struct {
+        const char* name;
+        std::function<void()> fault;
+        const char* said;
+        const char* misleading;
+    } cases[] = {
+        {"the save linked to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file()); },
+         "is not a regular file", "no such table"},
+        {"a folder that cannot be read",
+         [&] {
+             seed();
+             std::filesystem::permissions(dir_, std::filesystem::perms::none);
+         },
+         "cannot look into its folder: Permission denied", "there is no file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        c.fault();
+        const std::string report = inChild(true, dir_, [&]() -> std::string {
+            log::Capture capture;
+            auto p = Prefs::open(dir_);
+            std::string all;
+            for (const LogLine& l : capture.lines()) all += l.text + "\n";
+            if (capture.count(c.said) != 1 || capture.count(c.misleading) != 0) return all;
+            return "";
+        });
+        EXPECT_EQ(report, "");
+    }
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+}
+
 TEST_F(PrefsFaultTest, LockHeldByAnotherProcessKeepsTheSave) {
     const std::string before = seed();
     int ready[2], release[2];
@@ -345,7 +411,9 @@ TEST_F(PrefsFaultTest, StrayFilesBesideTheSaveAreNotDamage) {
              std::ofstream(file().string() + "-shm", std::ios::binary) << std::string(32768, '\xa5');
          },
          true},
-        {"zero-length file", [&] { std::ofstream(file(), std::ios::binary | std::ios::trunc); }, false},
+        // A zero-length prefs.db is announced and set aside, not taken quietly: PrefsSalvage.
+        {"an empty -wal beside the save", [&] { std::ofstream(file().string() + "-wal", std::ios::binary); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

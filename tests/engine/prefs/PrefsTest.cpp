@@ -328,7 +328,14 @@ TEST_F(PrefsTest, UnusableFileIsSetAsideAndAFreshStoreStarts) {
         }
 
         EXPECT_EQ(p->path(), file());
-        EXPECT_TRUE(p->entries().empty());
+        // What still reads of the damaged pages' file is kept, as written; nothing of the others.
+        const auto kept = p->entries();
+        if (std::string(c.name) == "damaged pages") {
+            EXPECT_LT(kept.size(), 600u);
+            for (const auto& e : kept) EXPECT_EQ(e.text, std::string(200, 'v')) << e.key;
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
         p->setInt("fresh", 1);
         p.reset();
         log::Capture second;

@@ -144,4 +144,14 @@ TEST_F(ProgramBinaryCacheTest, AStaleOrUnreadableFileIsPassedOver) {
 }
 
 }  // namespace
+// A huge file (a sparse 3 GB one here) is passed over by its size, without being read.
+TEST_F(ProgramBinaryCacheTest, AFileFarTooLargeIsPassedOverUnread) {
+    fs::create_directories(folder_);
+    { std::ofstream make(file(), std::ios::binary); }
+    fs::resize_file(file(), 3ull << 30);
+    buildAndDraw();
+    EXPECT_EQ(ProgramBinaryCache::counts().passedOver, 1);
+    EXPECT_EQ(ProgramBinaryCache::counts().loaded, 0);
+}
+
 }  // namespace engine::render

@@ -201,7 +201,6 @@ TEST_F(LevelUi, TheScoreCardRevealsOneFigurePerFrameAndCreditsTheCoinsOnce) {
     engine.frame(kFrame);  // the card's first frame: score, best score, jingle, engine off
     EXPECT_EQ(card->raceScore(), 125);
     EXPECT_EQ(card->earnedCurrency(), 16);
-    EXPECT_EQ(stored("AirportLevel3BestScore"), 125);
     EXPECT_EQ(hub.count("GameEnd"), 1);
     EXPECT_EQ(hub.count("stop:EngineSound"), 1);
     EXPECT_FALSE(card->buttonGroup->activeSelf());
@@ -216,13 +215,22 @@ TEST_F(LevelUi, TheScoreCardRevealsOneFigurePerFrameAndCreditsTheCoinsOnce) {
         {"coins", [&] { return card->ErnedCurrencyText->text == "16"; }},
         {"buttons", [&] { return card->buttonGroup->activeSelf(); }},
     };
+    // The finish is stored in one piece with the coins: until they are credited, none of it is.
+    const char* finishKeys[] = {"AirportLevels", "AirportLevel3BestScore",
+                                "LevelStats_AirportLevel3_Finishes", "LevelStats_AirportLevel3_BestTimeMs"};
     for (const Step& s : steps) {
         EXPECT_FALSE(s.shown()) << s.what << " before its frame";
+        for (const char* key : finishKeys) EXPECT_EQ(stored(key), -1) << key << " before " << s.what;
+        EXPECT_EQ(stored("TotalCurrency"), 300) << "before " << s.what;
         engine.frame(kFrame);
         EXPECT_TRUE(s.shown()) << s.what;
     }
     EXPECT_EQ(game::Velk::RetryCountLeft, 5);
     EXPECT_EQ(stored("TotalCurrency"), 316);
+    EXPECT_EQ(stored("AirportLevels"), 4);
+    EXPECT_EQ(stored("AirportLevel3BestScore"), 125);
+    EXPECT_EQ(stored("LevelStats_AirportLevel3_Finishes"), 1);
+    EXPECT_EQ(stored("LevelStats_AirportLevel3_BestTimeMs"), 8000);
     EXPECT_TRUE(card->newSticker->activeSelf()) << "a first finish beats the stored nothing";
     EXPECT_EQ(hub.count("showAdd"), 1);
     engine.run(30, kFrame);

@@ -126,6 +126,28 @@ TEST_F(RiderSelection, ExactlyEnoughCoinsBuysAndOneTooFewOpensTheInsufficientFun
     EXPECT_EQ(playerIndexKey(), 1);
 }
 
+// The dialog's checks are from when it opened: the confirmation checks again as it commits. A second "PYes"
+// (the dialog closed, a script clicking on) buys nothing more, nor does one after the coins went elsewhere.
+TEST_F(RiderSelection, TheConfirmationChecksOwnershipAndBalanceAgainAsItCommits) {
+    engine::prefs().setInt(TotalCurrency, 1300);
+    release("Next");
+    release("Select");
+    release("PYes");
+    EXPECT_EQ(engine::prefs().getInt(TotalCurrency), 800);
+    release("PYes");
+    EXPECT_EQ(engine::prefs().getInt(TotalCurrency), 800) << "an owned rider is not bought again";
+    EXPECT_TRUE(game::PlayerSelectionMenu::isOwned(1));
+
+    release("Next");
+    release("Select");
+    EXPECT_TRUE(buyDialog->activeSelf());
+    engine::prefs().setInt(TotalCurrency, 799);  // spent elsewhere while the dialog was open
+    release("PYes");
+    EXPECT_EQ(engine::prefs().getInt(TotalCurrency), 799);
+    EXPECT_FALSE(game::PlayerSelectionMenu::isOwned(2));
+    EXPECT_EQ(selectLabel->text, "Buy");
+}
+
 // A child buys riders from a real save file as fast as it can and is killed at some moment; the save it
 // leaves must hold every rider it paid for and no coins spent on a rider it does not own.
 TEST(RiderPurchase, AKillDuringPurchasesNeverSeparatesTheCoinsFromTheRider) {
@@ -141,7 +163,7 @@ TEST(RiderPurchase, AKillDuringPurchasesNeverSeparatesTheCoinsFromTheRider) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             engine::setPrefs(engine::Prefs::open(dir));
-            for (int i = 1; i <= kRiders; ++i) game::Wallet::spend(kPrice, {{PlayerPurchaseStatus(i), 1}});
+            for (int i = 1; i <= kRiders; ++i) game::Wallet::spend(kPrice, PlayerPurchaseStatus(i), 1);
             _exit(0);
         }
         usleep(2000 + 4000 * round);

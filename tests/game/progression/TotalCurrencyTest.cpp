@@ -2,10 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/ui/UiText.h"
@@ -145,6 +148,33 @@ TEST_F(Wallet, AKillMidBurstLosesNoCoinThatWasShown) {
         EXPECT_GT(last, 0);
         std::filesystem::remove_all(dir);
     }
+}
+
+// A grant that waits on the lock of another writer (another copy of the game buying) adds to what that
+// writer stored, never writes back the balance it saw before waiting.
+TEST_F(Wallet, AGrantThatWaitedOnAnotherWriterAddsToItsBalance) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("wallet_rmw_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    engine::setPrefs(engine::Prefs::open(dir));
+    engine::prefs().setInt(game::PrefKeys::TotalCurrency, 100);
+    auto other = engine::Prefs::open(dir);
+    std::atomic<bool> holding{false};
+    std::thread purchase([&] {
+        other->update([&](engine::Prefs::Transaction& t) {
+            const int coins = t.getInt(game::PrefKeys::TotalCurrency);
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            t.setInt(game::PrefKeys::TotalCurrency, coins - 30);
+        });
+    });
+    while (!holding) std::this_thread::yield();
+    EXPECT_EQ(TotalCurrency::grant(250), 320);
+    purchase.join();
+    EXPECT_EQ(other->getInt(game::PrefKeys::TotalCurrency), 320);
+    other.reset();
+    engine::setPrefs(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
