@@ -34,6 +34,7 @@
 #include "engine/time/FramePacer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiVisibility.h"
 #include "game/Game.h"
 #include "game/settings/PlayerSettings.h"
 
@@ -313,6 +314,12 @@ void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, d
 }
 
 bool Systems::findClickTarget(const std::string& name, engine::Vec2& centre) const {
+    // One on screen first: two buttons of one name (a dialog's and its page's) are told apart by what shows.
+    for (engine::Object* o : engine::UiVisibility::visible(engine_.world()))
+        if (o->name() == name) {
+            centre = o->getComponent<engine::UiRect>()->screenRect().center();
+            return true;
+        }
     for (auto& o : engine_.world().objects()) {
         if (o->isDestroyed() || o->name() != name || !o->activeInHierarchy()) continue;
         if (auto* r = o->getComponent<engine::UiRect>()) {

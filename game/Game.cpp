@@ -8,6 +8,7 @@
 #include "game/controls/INGameUI.h"
 #include "game/controls/InputController.h"
 #include "game/controls/JoystickController.h"
+#include "game/controls/TouchPadsSwitch.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
 #include "game/device/AutoQuality.h"
@@ -43,6 +44,7 @@ void resetStatics() {
     SoundController::engineSound = {};
     CameraShake::shake = 0;
     InputController::Static = {};
+    TouchPadsSwitch::touchSeen = false;
     JoystickController::axis = {0, 0};
     CurveController::Static = {};
     INGameUI::currentRaceTime = 0;

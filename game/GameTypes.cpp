@@ -23,6 +23,7 @@
 #define VELK_GAME_RECORDS(X) \
     X(InAppDataLayout)       \
     X(JointData)             \
+    X(MenuDialog)            \
     X(MenuTween)             \
     X(MotionVector)          \
     X(players)               \
@@ -107,6 +108,7 @@
     X(ThrowBall)                  \
     X(Thrower)                    \
     X(TotalCurrency)              \
+    X(TouchPadsSwitch)            \
     X(TrignometricMovement)       \
     X(TrignometricScale)          \
     X(Tutorial)                   \

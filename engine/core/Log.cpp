@@ -92,7 +92,20 @@ std::string clip(std::string_view text, size_t max) {
     return out;
 }
 
+namespace {
+void writeLine(LogLevel level, std::string_view fullText, bool toStderr);
+}  // namespace
+
 void write(LogLevel level, std::string_view fullText) {
+    writeLine(level, fullText, true);
+}
+
+void detail(std::string_view text) {
+    writeLine(LogLevel::Info, text, false);
+}
+
+namespace {
+void writeLine(LogLevel level, std::string_view fullText, bool toStderr) {
     const std::string clipped =
         fullText.size() > kMaxLineBytes ? clip(fullText, kMaxLineBytes) : std::string();
     const std::string_view text = clipped.empty() ? fullText : std::string_view(clipped);
@@ -100,7 +113,7 @@ void write(LogLevel level, std::string_view fullText) {
     State& s = state();
     if (tInsideWrite) {
         // This thread already holds the mutex, so reading the flag is safe.
-        if (s.toStderr) writeStderr(line);
+        if (s.toStderr && toStderr) writeStderr(line);
         return;
     }
     std::lock_guard lock(s.mutex);
@@ -109,7 +122,7 @@ void write(LogLevel level, std::string_view fullText) {
         Reentry() { tInsideWrite = true; }
         ~Reentry() { tInsideWrite = false; }
     } reentry;
-    if (s.toStderr) writeStderr(line);
+    if (s.toStderr && toStderr) writeStderr(line);
     if (s.file && s.fileBytes + line.size() > s.maxFileBytes && s.fileBytes > 0) rotate(s);
     if (s.file) {
         std::fwrite(line.data(), 1, line.size(), s.file);
@@ -122,6 +135,7 @@ void write(LogLevel level, std::string_view fullText) {
         for (auto& [id, sink] : s.sinks) sink(entry);
     }
 }
+}  // namespace
 
 bool openFile(const std::filesystem::path& path, uintmax_t maxBytes) {
     std::string failure;

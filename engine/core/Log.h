@@ -29,6 +29,9 @@ void write(LogLevel level, std::string_view text);
 inline void info(std::string_view text) {
     write(LogLevel::Info, text);
 }
+// An information line for the log file and the sinks (a state dump's "log") only: a step of the game a
+// maintainer may look for, which a player running the game in a terminal need not read.
+void detail(std::string_view text);
 inline void warning(std::string_view text) {
     write(LogLevel::Warning, text);
 }

@@ -23,6 +23,7 @@ std::array<std::string, kKeyCount> makeNames() {
     n[static_cast<std::size_t>(Key::UpArrow)] = "UpArrow";
     n[static_cast<std::size_t>(Key::DownArrow)] = "DownArrow";
     n[static_cast<std::size_t>(Key::F11)] = "F11";
+    n[static_cast<std::size_t>(Key::Tab)] = "Tab";
     return n;
 }
 
@@ -76,6 +77,8 @@ Key keyFromSdl(SDL_Keycode code) {
             return Key::DownArrow;
         case SDLK_F11:
             return Key::F11;
+        case SDLK_TAB:
+            return Key::Tab;
         default:
             return Key::None;
     }

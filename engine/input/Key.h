@@ -21,6 +21,7 @@ enum class Key : unsigned char {
     UpArrow,
     DownArrow,
     F11,
+    Tab,  // moves the menus' focus
     Count
 };
 // clang-format on

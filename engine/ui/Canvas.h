@@ -18,6 +18,9 @@ class Canvas : public Component {
     // scaleFactor is the scale.
     Vec2 referenceResolution{0, 0};
     float matchWidthOrHeight = 0;
+    // Expand: the whole reference area fits on any screen (the smaller of the width and height scales);
+    // a screen of another shape only adds room at the sides or above and below. Overrides the match.
+    bool expand = false;
     float scaleFactor = 1;
 
     Vec2 screenSize() const;

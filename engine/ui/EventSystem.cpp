@@ -18,6 +18,7 @@
 #include "engine/ui/UiSelectable.h"
 #include "engine/ui/UiSlider.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiVisibility.h"
 
 namespace engine {
 
@@ -148,7 +149,7 @@ void EventSystem::deliverUiEvents(World& world) {
                 break;
         }
     }
-    if (in->getKeyDown(Key::Return)) submit();
+    if (in->getKeyDown(Key::Return) && !(keysMoveFocus_ && focused())) submit();
     navigate(*in);
 }
 
@@ -177,18 +178,34 @@ Vec2 centreOf(const Object& o) {
 }
 }  // namespace
 
+namespace {
 // Reading order: the highest row first (rows a few pixels apart count as one), then the leftmost.
+bool readsBefore(const Object& a, const Object& b) {
+    const Vec2 c = centreOf(a), d = centreOf(b);
+    return c.y > d.y + 8 || (std::fabs(c.y - d.y) <= 8 && c.x < d.x);
+}
+}  // namespace
+
 Object* EventSystem::firstFocusable() const {
     Object* best = nullptr;
-    for (Object* o : focusables()) {
-        if (!best) {
-            best = o;
-            continue;
-        }
-        const Vec2 c = centreOf(*o), b = centreOf(*best);
-        if (c.y > b.y + 8 || (std::fabs(c.y - b.y) <= 8 && c.x < b.x)) best = o;
-    }
+    for (Object* o : focusables())
+        if (!best || readsBefore(*o, *best)) best = o;
     return best;
+}
+
+void EventSystem::moveFocusNext() {
+    focusShown_ = true;
+    Object* from = selected_.get();
+    if (!from || !focusable(*from)) {
+        if (Object* first = firstFocusable()) selected_ = Handle<Object>(first);
+        return;
+    }
+    // The first button that reads after this one, else the first of all.
+    Object* next = nullptr;
+    for (Object* o : focusables())
+        if (o != from && readsBefore(*from, *o) && (!next || readsBefore(*o, *next))) next = o;
+    if (!next) next = firstFocusable();
+    if (next) selected_ = Handle<Object>(next);
 }
 
 void EventSystem::moveFocus(Vec2 direction) {
@@ -218,29 +235,42 @@ void EventSystem::moveFocus(Vec2 direction) {
 }
 
 void EventSystem::navigate(const Input& in) {
-    const bool padPressing = pressOf(kPadPointer) != nullptr;
-    if (focusShown_ && !padPressing) {
+    const bool focusPressing = pressOf(kPadPointer) || pressOf(kKeyPointer);
+    if (focusShown_ && !focusPressing) {
         // A destroyed selection went with its scene: the new one starts without focus.
         if (!selected_)
             focusShown_ = false;
         else if (!focusable(*selected_))
             if (Object* first = firstFocusable()) selected_ = Handle<Object>(first);
     }
-    if (!padPressing) {
-        if (in.getPadButtonDown(PadButton::DpadUp)) moveFocus({0, 1});
-        if (in.getPadButtonDown(PadButton::DpadDown)) moveFocus({0, -1});
-        if (in.getPadButtonDown(PadButton::DpadLeft)) moveFocus({-1, 0});
-        if (in.getPadButtonDown(PadButton::DpadRight)) moveFocus({1, 0});
+    const bool keys = keysMoveFocus_;
+    if (!focusPressing) {
+        if (in.getPadButtonDown(PadButton::DpadUp) || (keys && in.getKeyDown(Key::UpArrow)))
+            moveFocus({0, 1});
+        if (in.getPadButtonDown(PadButton::DpadDown) || (keys && in.getKeyDown(Key::DownArrow)))
+            moveFocus({0, -1});
+        if (in.getPadButtonDown(PadButton::DpadLeft) || (keys && in.getKeyDown(Key::LeftArrow)))
+            moveFocus({-1, 0});
+        if (in.getPadButtonDown(PadButton::DpadRight) || (keys && in.getKeyDown(Key::RightArrow)))
+            moveFocus({1, 0});
+        if (keys && in.getKeyDown(Key::Tab)) moveFocusNext();
     }
-    if (in.getPadButtonDown(PadButton::A) && !padPressing)
-        if (Object* f = focused(); f && focusable(*f)) press(kPadPointer, centreOf(*f));
-    if (in.getPadButtonUp(PadButton::A))
-        if (Press* p = pressOf(kPadPointer)) release(kPadPointer, p->pressPosition);
+    pressFocused(kPadPointer, in.getPadButtonDown(PadButton::A), in.getPadButtonUp(PadButton::A));
+    pressFocused(kKeyPointer, keys && (in.getKeyDown(Key::Return) || in.getKeyDown(Key::Space)),
+                 (in.getKeyUp(Key::Return) && !in.getKey(Key::Space)) ||
+                     (in.getKeyUp(Key::Space) && !in.getKey(Key::Return)));
+}
+
+void EventSystem::pressFocused(int pointer, bool down, bool up) {
+    if (down && !pressOf(kPadPointer) && !pressOf(kKeyPointer))
+        if (Object* f = focused(); f && focusable(*f)) press(pointer, centreOf(*f));
+    if (up)
+        if (Press* p = pressOf(pointer)) release(pointer, p->pressPosition);
 }
 
 void EventSystem::press(int pointer, Vec2 position) {
     // A finger or the mouse takes over from the controller: the focus hides until the d-pad again.
-    if (pointer != kPadPointer) focusShown_ = false;
+    if (pointer != kPadPointer && pointer != kKeyPointer) focusShown_ = false;
     std::erase_if(presses_, [&](const Press& p) { return p.pointer == pointer; });
     Object* target = eventTarget(hitTest(position));
     if (!accepts(target)) {
@@ -317,9 +347,13 @@ void EventSystem::fillDump(DumpJson& dump, World& world) const {
         if (o->getComponent<UiGraphic>() || o->getComponent<UiSelectable>()) active.push_back(o->name());
         if (auto* t = o->getComponent<UiText>(); t && t->enabled()) texts[o->name()] = t->text;
     }
+    auto visible = DumpJson::array();
+    for (Object* o : UiVisibility::visible(world)) visible.push_back(o->name());
     Object* f = focused();
-    dump["ui"] = {
-        {"active", active}, {"texts", texts}, {"focused", f ? DumpJson(f->name()) : DumpJson(nullptr)}};
+    dump["ui"] = {{"active", active},
+                  {"visible", visible},
+                  {"texts", texts},
+                  {"focused", f ? DumpJson(f->name()) : DumpJson(nullptr)}};
 }
 
 }  // namespace engine

@@ -26,13 +26,15 @@ class World;
 // onSubmit to its behaviours and a click of its button. An object whose button or slider is not
 // interactable gets none of this, and it still hides what lies below it.
 //
-// A game controller moves a focus between the buttons on screen: the d-pad selects the nearest button in
-// its direction (the first press, with nothing selected, the top-left one), A presses and releases the
-// selected button as a finger would at its centre. A button can take the focus when it is interactable,
-// its centre is on screen and nothing lies over it there (a dialog's backdrop hides the panel behind).
-// The focus shows (focused(), drawn as a ring) from the d-pad's first press until a pointer presses; when
-// the focused button leaves the screen with its panel, the focus goes to the first button of what shows
-// now; a new scene starts with none.
+// A game controller or the keyboard moves a focus between the buttons on screen: the d-pad or an arrow key
+// selects the nearest button in its direction (the first press, with nothing selected, the top-left one),
+// Tab the next one in reading order; A, Return or Space presses and releases the selected button as a
+// finger would at its centre (Return without a focus shown submits the last button pressed). While the
+// game rides on the keys (setKeysMoveFocus(false)) only the pad moves the focus. A button can take the focus
+// when it is interactable, its centre is on screen and nothing lies over it there (a dialog's backdrop hides
+// the panel behind). The focus shows (focused(), drawn as a ring) from the d-pad's first press until a
+// pointer presses; when the focused button leaves the screen with its panel, the focus goes to the first
+// button of what shows now; a new scene starts with none.
 //
 // Registers itself as a world service for its lifetime, so declare it after the Engine.
 class EventSystem : public FrameSystem {
@@ -60,13 +62,20 @@ class EventSystem : public FrameSystem {
     // Shows the focus and moves it to the nearest button in the direction (x right, y up); with none
     // selected, to the first button on screen. Stays put when no button lies that way.
     void moveFocus(Vec2 direction);
+    // Shows the focus and moves it to the next button in reading order, after the last the first.
+    void moveFocusNext();
     // Whether the object is a button that can take the focus now.
     bool focusable(const Object& object) const;
-    // The pointer id of a press made by a controller's A.
+    // Whether the arrows, Tab, Return and Space work the focus (a level's ride takes them otherwise).
+    void setKeysMoveFocus(bool on) { keysMoveFocus_ = on; }
+    bool keysMoveFocus() const { return keysMoveFocus_; }
+    // The pointer ids of a press made by a controller's A and by Return or Space.
     static constexpr int kPadPointer = -2;
+    static constexpr int kKeyPointer = -3;
 
-    // The state dump's "ui" entry: {"active": names of active widgets, "texts": {name: text} of enabled
-    // texts, "focused": the focused button's name or null}.
+    // The state dump's "ui" entry: {"active": names of active widgets, "visible": names of the widgets seen
+    // on screen (UiVisibility), "texts": {name: text} of enabled texts, "focused": the focused button's
+    // name or null}.
     void fillDump(DumpJson& dump, World& world) const;
 
   private:
@@ -83,6 +92,8 @@ class EventSystem : public FrameSystem {
     void release(int pointer, Vec2 position);
     void submit();
     void navigate(const Input& in);
+    // A and Return or Space press the focused button on their press and release it on their release.
+    void pressFocused(int pointer, bool down, bool up);
     std::vector<Object*> focusables() const;
     Object* firstFocusable() const;
 
@@ -91,6 +102,7 @@ class EventSystem : public FrameSystem {
     int primary_ = -1;
     Handle<Object> selected_;
     bool focusShown_ = false;
+    bool keysMoveFocus_ = true;
 };
 
 }  // namespace engine

@@ -6,7 +6,11 @@
 namespace game {
 
 VELK_REFLECT(AdHelper, engine::Behaviour) {
-    t.op("canShowAd", &AdHelper::canShowAd);
+    t.field("hideBannerOnStart", &AdHelper::hideBannerOnStart).op("canShowAd", &AdHelper::canShowAd);
+}
+
+void AdHelper::onStart() {
+    if (hideBannerOnStart) canShowAd(false);
 }
 
 void AdHelper::canShowAd(bool ads) {

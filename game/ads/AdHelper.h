@@ -6,6 +6,10 @@ namespace game {
 
 class AdHelper : public engine::Behaviour {
   public:
+    // Hides the banner when its scene starts: a level keeps its whole screen for the ride.
+    bool hideBannerOnStart = false;
+
+    void onStart() override;
     void canShowAd(bool ads);
 };
 

@@ -1,11 +1,17 @@
 #include "game/ads/AdsManager.h"
 
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "game/ads/WatchVideoToContinueGame.h"
+#include "game/ads/WatchVideoToGetCoins.h"
+#include "game/ads/videoUnlockLevel.h"
+#include "game/core/VelkEvents.h"
 #include "game/progression/TotalCurrency.h"
 
 namespace game {
@@ -45,6 +51,42 @@ void AdsManager::onCreate() {
     } else {
         engine::log::warning("no advert service in this run: adverts are off");
     }
+}
+
+void AdsManager::onEnable() {
+    Velk::onEnable();
+    if (instacne.get() != this) return;
+    subscribe(VelkEvents::CheckIfVideoAvailable, &AdsManager::answerVideoCheck);
+    subscribe(VelkEvents::showVideo, &AdsManager::showVideoFor);
+}
+
+void AdsManager::answerVideoCheck(const Sender& sender, const EventArgs&) {
+    engine::AdService* ads = sdk();
+    const bool ready = ads && ads->isReady(rewardID1) && ads->showing().empty();
+    VelkEvents::isVideoAvailableToShow = ready;
+    if (auto* asker = dynamic_cast<Velk*>(sender.behaviour())) asker->IsVideoAdAvailable(ready);
+}
+
+void AdsManager::showVideoFor(const Sender& sender, const EventArgs&) {
+    engine::AdService* ads = sdk();
+    if (!ads || !ads->isReady(rewardID1) || !ads->showing().empty()) return;
+    offerWaiting_ = true;
+    offerName_ = sender.textValue() ? *sender.textValue() : std::string();
+    ads->show(rewardID1);
+}
+
+void AdsManager::rewardOffer() {
+    const std::string name = std::exchange(offerName_, {});
+    if (!offerWaiting_) return;
+    offerWaiting_ = false;
+    // The coins are paid for every finished video; an offer adds its own reward.
+    if (!name.empty()) {
+        for (auto* offer : world().findObjectsOfType<videoUnlockLevel>())
+            if (offer->object()->name() == name) offer->OnVideoWatched();
+        return;
+    }
+    for (auto* offer : world().findObjectsOfType<WatchVideoToContinueGame>()) offer->afterWatchedVideo();
+    for (auto* offer : world().findObjectsOfType<WatchVideoToGetCoins>()) offer->afterWatchedVideo();
 }
 
 void AdsManager::onDestroy() {
@@ -112,6 +154,7 @@ void AdsManager::onAdFinished(const std::string&, engine::AdResult result) {
             isRewwardReady = false;
             // Through the wallet when one is up, so its counter follows; straight into the store if not.
             TotalCurrency::grant(kRewardCoins);
+            rewardOffer();
             break;
     }
 }

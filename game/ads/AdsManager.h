@@ -23,6 +23,7 @@ class AdsManager : public Velk, public engine::AdListener {
     bool isRewwardReady = false;
 
     void onCreate() override;
+    void onEnable() override;
     void onDestroy() override;
 
     void showIntertialAd();
@@ -36,8 +37,17 @@ class AdsManager : public Velk, public engine::AdListener {
     void onAdError(const std::string& message) override;
     void onAdFinished(const std::string& placement, engine::AdResult result) override;
 
+    // The offers' questions on the hub: whether a rewarded video is ready (the answer goes to the asking
+    // behaviour and to VelkEvents::isVideoAvailableToShow), and please show one; the offer that asked is
+    // rewarded when the video is watched to the end.
+    void answerVideoCheck(const Sender& sender, const EventArgs& args);
+    void showVideoFor(const Sender& sender, const EventArgs& args);
+
   private:
     engine::AdService* sdk() const;
+    void rewardOffer();
+    bool offerWaiting_ = false;
+    std::string offerName_;  // the level offer that asked, by its object's name; empty: the page's offer
     // The manager that serves calls: the live one, or this one while there is none.
     AdsManager* live();
     engine::AdService* listeningTo_ = nullptr;

@@ -1,8 +1,11 @@
 #include "game/ads/WatchVideoToContinueGame.h"
 
+#include "engine/ads/AdService.h"
+#include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/math/Scalar.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/core/Extensions.h"
@@ -22,6 +25,8 @@ void WatchVideoToContinueGame::onEnable() {
 void WatchVideoToContinueGame::onUpdate() {
     engine::UiImage* ring = fillmage.get();
     if (!ring) return;
+    // The offer waits while its video plays.
+    if (auto* ads = world().service<engine::AdService>(); ads && !ads->showing().empty()) return;
     ring->setFillAmount(ring->fillAmount() + time().deltaTime * kFillPerSecond);
     const float fill = ring->fillAmount();
     if (engine::UiText* count = counter.get())
@@ -45,6 +50,12 @@ void WatchVideoToContinueGame::ForContinueGame() {
 void WatchVideoToContinueGame::afterWatchedVideo() {
     VelkEvents::OnPlayerRespawn.raise();
     if (engine::Object* hud = HUD.get()) hud->setActive(true);
+    // The ride goes on: the game-over screen this offer stands on goes away with it.
+    for (engine::Object* o = object(); o; o = o->parent())
+        if (o->getComponent<engine::Canvas>()) {
+            o->setActive(false);
+            break;
+        }
 }
 
 VELK_REFLECT(WatchVideoToContinueGame, Velk) {

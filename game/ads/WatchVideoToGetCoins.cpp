@@ -21,7 +21,7 @@ void WatchVideoToGetCoins::showAvailability() {
 }
 
 void WatchVideoToGetCoins::OnButtonClick(const Sender& sender, const EventArgs&) {
-    if (sender.text() == "Watch") engine::log::info("Watch video");
+    if (sender.text() == "Watch") ShowVideo();
 }
 
 void WatchVideoToGetCoins::ShowVideo() {

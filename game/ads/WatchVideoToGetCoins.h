@@ -16,7 +16,8 @@ class WatchVideoToGetCoins : public Velk {
 
     // For a scene control: asks for a video, then shows the availability again.
     void ShowVideo();
-    void afterWatchedVideo() {}
+    // The coins came with the video; the page shows whether the next one is ready.
+    void afterWatchedVideo() { showAvailability(); }
 
   private:
     void showAvailability();

@@ -4,11 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/ads/AdsManager.h"
 #include "game/controls/ScoreCard.h"
 #include "game/controls/Tutorial.h"
 #include "game/controls/VelkTimer.h"
+#include "game/core/PrefKeys.h"
+#include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
 
 namespace game {
@@ -49,6 +54,7 @@ void INGameUI::onEnable() {
 
 void INGameUI::onDisable() {
     Velk::onDisable();
+    if (auto* events = world().service<engine::EventSystem>()) events->setKeysMoveFocus(true);
 }
 
 void INGameUI::disableAllAtaStart() {
@@ -75,6 +81,16 @@ void INGameUI::Time_IngameCount() {
 void INGameUI::onUpdate() {
     if (engine::UiText* tries = RetryCountText.get())
         tries->text = std::to_string(RetryCountLeft) + " / " + std::to_string(TotalRetryCount);
+    const bool riding = HUD && HUD->activeSelf();
+    const bool paused = ResumeMenu && ResumeMenu->activeSelf();
+    if (const engine::Input* in = world().service<engine::Input>();
+        in && (riding || paused) &&
+        (in->getKeyUp(engine::Key::Escape) || in->getKeyDown(engine::Key::P) ||
+         in->getPadButtonDown(engine::PadButton::Start)))
+        // As the button's own release: its click sound and every listener hear it.
+        VelkButtonEvents::buttonUp.raise(Sender(riding ? "Pause" : "Resume"), EventArgs{});
+    // The arrows ride the bike; they move the buttons' focus only while a card is up instead of the HUD.
+    if (auto* events = world().service<engine::EventSystem>()) events->setKeysMoveFocus(!riding);
 }
 
 void INGameUI::OnGameStart(const Sender&, const EventArgs&) {
@@ -92,7 +108,7 @@ void INGameUI::OnGameEnd(const Sender&, const EventArgs&) {
 }
 
 void INGameUI::OnGameComplete(const Sender&, const EventArgs&) {
-    engine::log::info("yeah");
+    engine::log::detail("yeah");
     setActive(HUD, false);
     setActive(LevelCompleteMenu, true);
     currentRaceTime = sinceLevelLoad() - startGameTime;

@@ -136,6 +136,10 @@ std::string KeyBindings::reservedReason(Key key) {
             return "F11 switches full screen";
         case Key::R:
             return "R restarts the level";
+        case Key::P:
+            return "P pauses the level";
+        case Key::Tab:
+            return "Tab moves between buttons";
         default:
             return {};
     }

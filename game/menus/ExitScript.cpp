@@ -4,12 +4,32 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Application.h"
 #include "game/core/VelkEvents.h"
+#include "game/menus/Menus.h"
 
 namespace game {
 
 void ExitScript::onEnable() {
     Velk::onEnable();
-    if (engine::Object* coins = TotalCoin.get()) coins->setActive(false);
+    hideCoins();
+}
+
+void ExitScript::hideCoins() {
+    if (engine::Object* coins = TotalCoin.get(); coins && coins->activeSelf()) {
+        coins->setActive(false);
+        coinsHidden_ = true;
+    }
+}
+
+void ExitScript::onUpdate() {
+    // However the dialog goes (No, Escape, a pad's B), the balance it hid comes back with it; opened again,
+    // it hides it again.
+    const bool shown = Menus::onScreen(object());
+    if (shown && !wasShown_) hideCoins();
+    if (!shown && wasShown_ && coinsHidden_) {
+        if (engine::Object* coins = TotalCoin.get()) coins->setActive(true);
+        coinsHidden_ = false;
+    }
+    wasShown_ = shown;
 }
 
 void ExitScript::OnButtonClick(const Sender& sender, const EventArgs&) {

@@ -11,7 +11,13 @@ class ExitScript : public Velk {
     engine::Handle<engine::Object> TotalCoin;  // the coin balance, hidden behind the dialog
 
     void onEnable() override;
+    void onUpdate() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
+
+  private:
+    void hideCoins();
+    bool coinsHidden_ = false;
+    bool wasShown_ = false;
 };
 
 // The credits panel; its back button is served by the back action.

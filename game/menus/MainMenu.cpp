@@ -13,8 +13,10 @@ void MainMenu::onEnable() {
 }
 
 void MainMenu::OnButtonClick(const Sender& sender, const EventArgs&) {
-    const std::string* name = sender.textValue();
-    if (!name) return;
+    if (const std::string* name = sender.textValue()) openPage(*name);
+}
+
+bool MainMenu::openPage(const std::string& button) {
     struct Row {
         const char* button;
         MenuStates state;
@@ -30,13 +32,14 @@ void MainMenu::OnButtonClick(const Sender& sender, const EventArgs&) {
         {"ControlsMenu", MenuStates::Controls, &MainMenu::ControlsPanel, "Controls"},
     };
     for (const Row& row : rows) {
-        if (*name != row.button) continue;
+        if (button != row.button) continue;
         Menus::currentMenu = row.state;
         Menus::previousMenu = MenuStates::mainMenu;
         Menus::playMenuTween("MainMenu");
         Menus::openPanel((this->*row.panel).get(), row.group);
-        return;
+        return true;
     }
+    return false;
 }
 
 VELK_REFLECT(MainMenu, Velk) {

@@ -20,6 +20,8 @@ class MainMenu : public Velk {
 
     void onEnable() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
+    // What the main menu's button of that name does; false for a name that is none of them.
+    bool openPage(const std::string& button);
 };
 
 }  // namespace game

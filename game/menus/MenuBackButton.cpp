@@ -3,11 +3,12 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
+#include "game/menus/MainMenu.h"
 #include "game/menus/Menus.h"
 
 namespace game {
@@ -51,7 +52,6 @@ void MenuBackButton::onUpdate() {
 void MenuBackButton::OnButtonClick(const Sender& sender, const EventArgs&) {
     const std::string* name = sender.textValue();
     if (!name) return;
-    engine::log::info(*name);
     if (isBackButtonName(*name)) goBack();
 }
 
@@ -59,17 +59,30 @@ void MenuBackButton::onBackButtonPress(const Sender&, const EventArgs&) {
     goBack();
 }
 
+bool MenuBackButton::closeDialog() {
+    for (const MenuDialog& d : Dialogs) {
+        if (!Menus::onScreen(d.panel.get())) continue;
+        VelkButtonEvents::buttonUp.raise(Sender(d.closeButton), EventArgs{});
+        return true;
+    }
+    return false;
+}
+
 void MenuBackButton::goBack() {
+    if (closeDialog()) return;
     using S = MenuStates;
     switch (Menus::currentMenu) {
         case S::mainMenu:
-            raise({"MainMenu"});
+            // The main menu's back asks whether to leave, as its "Exit" does.
+            if (auto* main = world().findObjectOfType<MainMenu>()) main->openPage("Exit");
             break;
         case S::PlaySelections:
             raise({"MainMenu", "PlayerSelection"});
+            Menus::currentMenu = S::mainMenu;
             break;
         case S::Exit:
             raise({"MainMenu", "ExitMenu"});
+            Menus::currentMenu = S::mainMenu;
             break;
         case S::LevelSelection:
             if (Menus::previousMenu == S::PlaySelections)
@@ -79,24 +92,33 @@ void MenuBackButton::goBack() {
             Menus::currentMenu = S::PlaySelections;
             break;
         case S::ControllerSelection:
-            raise({"ControllerSelection", "LevelSelection"});
-            Menus::currentMenu = S::LevelSelection;
+            // Back to the level list it was opened from: the level click slid every world's list, so
+            // raising them all again puts each where it was.
+            raise({"ControllerSelection", "AirportMenu", "JungleMenu", "WaterLevelMenu"});
+            Menus::currentMenu = Menus::previousMenu;
+            Menus::previousMenu = S::LevelSelection;
             break;
         case S::StoreSelection:
             raise({"MainMenu", "Store"});
+            Menus::currentMenu = S::mainMenu;
             break;
         case S::CreditMenu:
             raise({"MainMenu", "CreditMenu"});
+            Menus::currentMenu = S::mainMenu;
             break;
         case S::Controls:
             raise({"MainMenu", "Controls"});
             Menus::currentMenu = S::mainMenu;  // a second back press must not bring the page in again
             break;
         case S::FreeCoinsScene:
-            if (Menus::previousMenu == S::PlaySelections)
+            if (Menus::previousMenu == S::PlaySelections) {
                 raise({"PlayerSelection", "FreeCurrency"});
-            else if (Menus::previousMenu == S::mainMenu)
+                Menus::currentMenu = S::PlaySelections;
+                Menus::previousMenu = S::mainMenu;
+            } else if (Menus::previousMenu == S::mainMenu) {
                 raise({"MainMenu", "FreeCurrency"});
+                Menus::currentMenu = S::mainMenu;
+            }
             break;
         case S::Airport:
             backFromWorld("AirportMenu");
@@ -116,6 +138,12 @@ void MenuBackButton::goBack() {
     }
 }
 
-VELK_REFLECT(MenuBackButton, Velk) {}
+VELK_RECORD(MenuDialog) {
+    t.field("panel", &MenuDialog::panel).field("closeButton", &MenuDialog::closeButton);
+}
+
+VELK_REFLECT(MenuBackButton, Velk) {
+    t.field("Dialogs", &MenuBackButton::Dialogs);
+}
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include "engine/core/DumpJson.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiRect.h"
 #include "game/core/VelkEvents.h"
 #include "game/progression/LevelSelector.h"
 
@@ -51,6 +53,20 @@ void Menus::openPanel(engine::Object* panel, const std::string& groupName) {
         panel->setActive(true);
     else
         playMenuTween(groupName);
+}
+
+bool Menus::onScreen(const engine::Object* panel) {
+    if (!panel || !panel->activeInHierarchy()) return false;
+    const auto* rect = panel->getComponent<engine::UiRect>();
+    if (!rect) return false;
+    const engine::Vec2 c = rect->screenRect().center();
+    return c.x >= 0 && c.y >= 0 && c.x < static_cast<float>(engine::Screen::width()) &&
+           c.y < static_cast<float>(engine::Screen::height());
+}
+
+void Menus::onEnable() {
+    currentMenu = MenuStates::mainMenu;
+    previousMenu = MenuStates::mainMenu;
 }
 
 void Menus::playMenuTween(const std::string& groupName) {

@@ -1,6 +1,6 @@
 #pragma once
-// The menu state pair: which panel is in front and which one opened it. Both live for the whole run, so a
-// return from a level finds the state the control-mode page left (loading) until a menu button sets one.
+// The menu state pair: which panel is in front and which one opened it. Both live for the whole run; the
+// menu scene sets them to the main menu when it starts, as that is the page it shows.
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -21,6 +21,11 @@ class Menus : public engine::Behaviour {
     static void openPanel(engine::Object* panel, const std::string& groupName);
     // Raises a tween group name on PlayMenuTween.
     static void playMenuTween(const std::string& groupName);
+    // Whether the panel is active with its centre inside the window (not slid away).
+    static bool onScreen(const engine::Object* panel);
+
+    // The menu scene always opens on the main menu, whatever state a ride or an earlier visit left.
+    void onEnable() override;
 };
 
 // The `menu` entry of the state dump: the state pair while the menu scene's menus are loaded.

@@ -2,7 +2,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Reflection.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/UiText.h"
+#include "game/core/PrefKeys.h"
 #include "game/progression/LevelStats.h"
 #include "game/progression/MedalBadge.h"
 #include "game/progression/Medals.h"
@@ -25,11 +27,17 @@ void LevelButtonRecord::show() {
         t->text = s.text();
         t->object()->setName(name + "Stats");
     }
+    const MedalTimes* times = Medals::forContent().times(level);
+    const Medal best = times && s.finished() ? Medals::medalFor(*times, s.bestSeconds()) : Medal::None;
     if (auto* b = badge.get()) {
-        const MedalTimes* times = Medals::forContent().times(level);
-        b->show(times && s.finished() ? Medals::medalFor(*times, s.bestSeconds()) : Medal::None);
+        b->show(best);
         b->object()->setName(name + "Medal");
     }
+    // The button's stars (its own key, which the level unlocker shows) are at least the best medal's:
+    // bronze one, silver two, gold three. Stars given another way are never taken back.
+    const int stars = static_cast<int>(best);
+    auto& store = engine::prefs();
+    if (stars > store.getInt(name, PrefKeys::DefaultLevelStars)) store.setInt(name, stars);
 }
 
 VELK_REFLECT(LevelButtonRecord, engine::Behaviour) {

@@ -26,7 +26,10 @@ void LevelSelectScript::OnButtonClick(const Sender& sender, const EventArgs&) {
         return;
     engine::prefs().setString(PrefKeys::LevelName, sceneNameOf(*s));
     for (const char* group : {"AirportMenu", "JungleMenu", "WaterLevelMenu"}) Menus::playMenuTween(group);
-    if (engine::Object* next = LoadingScene.get()) next->setActive(true);
+    // The control-mode page remembers the level list it came from, for its back.
+    Menus::previousMenu = Menus::currentMenu;
+    Menus::currentMenu = MenuStates::ControllerSelection;
+    Menus::openPanel(LoadingScene.get(), "ControllerSelection");
 }
 
 VELK_REFLECT(LevelSelectScript, Velk) {

@@ -28,8 +28,11 @@ bool PlayerSelectionMenu::isOwned(int riderIndex) {
 
 void PlayerSelectionMenu::onEnable() {
     Velk::onEnable();
-    playerIndex = 0;
     engine::prefs().setInt(PrefKeys::PlayerPurchaseStatus(0), 1);
+    // The page opens on the rider in use.
+    playerIndex = engine::prefs().getInt(PrefKeys::PlayerIndex, 0);
+    if (playerIndex < 0 || playerIndex >= static_cast<int>(AllPlayers.size()) || !isOwned(playerIndex))
+        playerIndex = 0;
     updateInfo();
     if (engine::Object* o = PurchacePopUp.get()) o->setActive(false);
     if (engine::Object* o = InsufficientFundPopUp.get()) o->setActive(false);
@@ -56,7 +59,6 @@ void PlayerSelectionMenu::OnButtonClick(const Sender& sender, const EventArgs&) 
         browse(-1);
     } else if (*name == "Select") {
         OnSelectPress();
-        engine::log::info("select");
     } else if (*name == "PYes") {
         OnPlayerConfirmation();
         Menus::playMenuTween("PlayerSelectBuy");
@@ -70,7 +72,11 @@ void PlayerSelectionMenu::OnButtonClick(const Sender& sender, const EventArgs&) 
     } else if (*name == "FreeCoin") {
         Menus::currentMenu = MenuStates::FreeCoinsScene;
         Menus::previousMenu = MenuStates::PlaySelections;
-        Menus::playMenuTween("PlayerSelection");
+        // From the not-enough-coins dialog the page has already slid away: the dialog goes instead.
+        if (Menus::onScreen(InsufficientFundPopUp.get()))
+            Menus::playMenuTween("PlayerSelectInfficient");
+        else
+            Menus::playMenuTween("PlayerSelection");
         Menus::openPanel(WatchVideoObj.get(), "FreeCurrency");
     }
 }
@@ -127,7 +133,8 @@ void PlayerSelectionMenu::updateInfo() {
         t->text = "Buy";
     }
     if (engine::Object* model = r.playerObject.get()) model->setActive(true);
-    engine::prefs().setInt(PrefKeys::PlayerIndex, playerIndex);
+    // Only a rider the player owns becomes the one ridden: browsing past the others changes nothing.
+    if (isOwned(playerIndex)) engine::prefs().setInt(PrefKeys::PlayerIndex, playerIndex);
 }
 
 void PlayerSelectionMenu::OnSelectPress() {

@@ -5,7 +5,6 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
 #include "game/replays/ReplayControls.h"
@@ -37,13 +36,6 @@ void ReplayList::onEnable() {
     entries_ = host ? host->listReplays() : std::vector<ReplayInfo>{};
     page_ = 0;
     showPage();
-}
-
-void ReplayList::onUpdate() {
-    auto* input = world().service<engine::Input>();
-    if (!input || !input->getKeyUp(engine::Key::Escape)) return;
-    if (engine::Object* back = BackTo.get()) back->setActive(true);
-    object()->setActive(false);
 }
 
 void ReplayList::showPage() {
@@ -86,7 +78,7 @@ void ReplayList::OnButtonClick(const Sender& sender, const EventArgs&) {
 }
 
 VELK_REFLECT(ReplayList, Velk) {
-    t.field("RowCount", &ReplayList::RowCount).field("BackTo", &ReplayList::BackTo);
+    t.field("RowCount", &ReplayList::RowCount);
 }
 
 }  // namespace game

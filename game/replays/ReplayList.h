@@ -15,10 +15,8 @@ namespace game {
 class ReplayList : public Velk {
   public:
     int RowCount = 6;
-    engine::Handle<engine::Object> BackTo;  // shown again by Back, Escape or a pad's B
 
     void onEnable() override;
-    void onUpdate() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
 
     // What a row says about one replay.

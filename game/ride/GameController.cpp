@@ -125,7 +125,7 @@ void GameController::onStart() {
 }
 
 void GameController::OnGameComplete(const Sender&, const EventArgs&) {
-    engine::log::info("Done");
+    engine::log::detail("Done");
     VelkEvents::VelkActionCall.raise(Sender("StopLoopSound"));
     engine::Object* player = Player.get();
     if (!player) return;

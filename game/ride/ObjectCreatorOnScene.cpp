@@ -151,7 +151,7 @@ engine::Vec3 ObjectCreatorOnScene::GetRandomizeValues() {
 }
 
 void ObjectCreatorOnScene::switchToHard() {
-    engine::log::info("Switched to Hard objects");
+    engine::log::detail("Switched to Hard objects");
     AllObjects = &HardObjects;
     AllObjects->insert(AllObjects->end(), EasyObjects.begin(), EasyObjects.end());
     VelkHelper::randomizeList(*AllObjects);

@@ -68,7 +68,8 @@ void bikeController::crash(const engine::Collision& collision) {
 
 void bikeController::onTriggerEnter(engine::Collider& other) {
     engine::Object* trigger = other.object();
-    engine::log::info(trigger->name());
+    // Which trigger the bike rode into: the log file's trace of a ride, kept off standard error.
+    engine::log::detail(trigger->name());
     if (contains(trigger->tag(), "Fall") && canDetectFall) fall();
     if (contains(trigger->name(), "CheckPoint")) {
         if (trigger->transform().childCount() > 0)

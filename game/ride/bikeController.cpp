@@ -23,7 +23,6 @@ void bikeController::onCreate() {
     if (engine::Object* start = world().findWithTag("StartSpawnPoint"))
         CurrentCheckPoint = &start->transform();
     RetryCountLeft = 0;
-    engine::log::info(std::to_string(RetryCountLeft));
 }
 
 void bikeController::onEnable() {

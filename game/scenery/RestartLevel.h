@@ -1,5 +1,5 @@
 #pragma once
-// A developer key on a hardware keyboard: R loads the active scene again.
+// A developer key on a hardware keyboard: R loads the active scene again (with --developer only).
 #include "engine/core/Behaviour.h"
 
 namespace game {

@@ -5,7 +5,6 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "game/settings/PlayerSettings.h"
 
 namespace game {
@@ -52,11 +51,6 @@ bool SettingsPage::step(const std::string& row, int direction) {
 void SettingsPage::onEnable() {
     Velk::onEnable();
     show();
-}
-
-void SettingsPage::onUpdate() {
-    auto* input = world().service<engine::Input>();
-    if (input && input->getKeyUp(engine::Key::Escape)) leave();
 }
 
 void SettingsPage::OnButtonClick(const Sender& sender, const EventArgs&) {

@@ -22,7 +22,6 @@ class SettingsPage : public Velk {
     engine::Handle<engine::UiText> VsyncValue;
 
     void onEnable() override;
-    void onUpdate() override;
     void OnButtonClick(const Sender& sender, const EventArgs& args) override;
 
     // Steps the named row ("Music", "Effects", "Fullscreen", "FrameRate", "Quality", "Vsync") one choice

@@ -10,6 +10,7 @@
 #include "engine/platform/LinkOpener.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
+#include "engine/ui/PointerEvent.h"
 #include "game/core/VelkEvents.h"
 #include "game/uikit/Vibration.h"
 
@@ -72,8 +73,8 @@ void VelkButton::onPointerUp(const engine::PointerEvent&) {
 }
 
 void VelkButton::onSubmit() {
-    engine::log::info(name());
-    onButtonDown(Sender(name()), EventArgs{});
+    // Submitted from the keyboard, the button is released as a click would release it: the menus hear it.
+    onPointerUp(engine::PointerEvent{});
 }
 
 void VelkButton::onButtonDown(const Sender& sender, const EventArgs&) {

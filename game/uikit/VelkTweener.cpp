@@ -76,7 +76,8 @@ void VelkTweener::SetupRect() {
         const float fy = a.y == 0 ? 100.0f : a.y;
         tweenBegin = {fx * OutX, fy * OutY, transform().localPosition().z};
     }
-    if (selectedType == TweenerType::Scale) {
+    // Without useScaleAmount a scale tween keeps the start it was given: a pop from 1.2 stays a pop.
+    if (selectedType == TweenerType::Scale && useScaleAmount) {
         tweenBegin = transform().localScale() * ScaleAmount;
         tweenFinish = transform().localScale();
         rect.reset();

@@ -1,8 +1,10 @@
 // Pictures from whole runs of the velkmoto executable: the script's screenshot command and the
 // --screenshot flag, headless (offscreen, no X server) and, where xvfb-run exists, in a window.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/app/VelkmotoRun.h"
 #include "tests/engine/render/GlTestHarness.h"
@@ -97,3 +99,23 @@ TEST_F(ScreenshotRun, AWindowRunUnderXvfbShowsTheScene) {
 }
 
 }  // namespace
+
+TEST_F(ScreenshotRun, GAndHSaveScreenshotsInEveryKindOfSceneIntoTheSaveFolder) {
+    for (const char* scene : {"Splash", "MainMenu", "AirportLevel1", "Gallery"}) {
+        SCOPED_TRACE(scene);
+        makeFolder(std::string("velk-shots-keys-") + scene + "-");
+        auto script = write("s.txt",
+                            "at 0.3 key down G\nat 0.35 key up G\nat 0.5 key down H\nat 0.55 key up H\n"
+                            "at 0.9 quit\n");
+        Outcome r = velkmoto("--headless --scene " + std::string(scene) +
+                                 " --width 320 --height 200 --script '" + script.string() + "'",
+                             "env -u DISPLAY");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<int> widths;
+        if (fs::is_directory(dir / "save" / "screenshots"))
+            for (auto& f : fs::directory_iterator(dir / "save" / "screenshots"))
+                widths.push_back(readPng(f.path().string()).width());
+        std::sort(widths.begin(), widths.end());
+        EXPECT_EQ(widths, (std::vector<int>{320, 320 * 5})) << "G at the window's size, H at five times";
+    }
+}

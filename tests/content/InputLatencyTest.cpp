@@ -68,8 +68,9 @@ class InputLatency : public testing::TestWithParam<Control> {
         }
         if (GetParam() == Control::Key && down) input().pressKey(engine::Key::UpArrow);
         if (GetParam() == Control::Key && !down) input().releaseKey(engine::Key::UpArrow);
-        if (GetParam() == Control::OnScreen && down) input().pointerDownAt(at.x, at.y);
-        if (GetParam() == Control::OnScreen && !down) input().pointerUpAt(at.x, at.y);
+        // A finger, as on a touch screen: the pads show for one.
+        if (GetParam() == Control::OnScreen && down) input().touchDown(0, at.x, at.y);
+        if (GetParam() == Control::OnScreen && !down) input().touchUp(0, at.x, at.y);
     }
 
     static constexpr double kFrame = 1.0 / 60;

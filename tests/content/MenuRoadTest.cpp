@@ -104,6 +104,15 @@ TEST_F(MenuRoad, FromTheSplashThroughALevelAndBackToTheNextLevelOpen) {
          {"splash", "main_menu", "rider_selection", "world_list", "airport_levels", "control_mode", "loading",
           "score_card", "main_menu_again", "airport_levels_after"})
         EXPECT_GT(fs::file_size(dir / (std::string(shot) + ".png")), 10000u) << shot;
+
+    // Standard error holds what a player or maintainer needs, not the game's debugging traces.
+    std::istringstream err(r.err);
+    for (std::string line; std::getline(err, line);) {
+        const std::string text = line.substr(line.find("] ") == std::string::npos ? 0 : line.find("] ") + 2);
+        for (const char* trace : {"Play", "select", "0", "yeah", "Done", "Switched to Hard objects",
+                                  "CheckPoint1", "Watch video"})
+            EXPECT_NE(text, trace) << "standard error: " << line;
+    }
 }
 
 TEST_F(MenuRoad, ARiderBoughtWithExactlyEnoughCoinsRidesTheNextLevelAndOneCoinShortIsRefused) {
@@ -120,7 +129,7 @@ TEST_F(MenuRoad, ARiderBoughtWithExactlyEnoughCoinsRidesTheNextLevelAndOneCoinSh
     auto p = poor.dumps();
     ASSERT_GE(p.size(), 1u);
     expectDump(p[0], json::parse(R"({"active": ["NoCoinsPopUp", "NoCoinsText"],
-        "prefs": {"TotalCurrency": 49, "Player_Pucharse_status_of_1": null, "PlayerIndex": 1}})"),
+        "prefs": {"TotalCurrency": 49, "Player_Pucharse_status_of_1": null, "PlayerIndex": 0}})"),
                0);
     for (auto& n : p[0]["ui"]["active"]) EXPECT_NE(n, "BuyPopUp");
 

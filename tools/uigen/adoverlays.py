@@ -111,7 +111,8 @@ def banner():
             children=[label("AdBannerPlayText", "Play", size=[130, 56], style="body", bold=True)]),
         ad_chip("AdBannerChip", "AD", [-152, 22], (1, 0.5), (1, 0.5)),
     ])
-    return canvas("AdBanner", [strip], sort_order=900)
+    # Scaled as the menus are, so it keeps to the strip above their pages on any screen.
+    return canvas("AdBanner", [strip], sort_order=900, expand=True)
 
 
 if __name__ == "__main__":

@@ -109,7 +109,8 @@ def gallery():
     ])
     manager = obj("AdsManager", components=[{"type": "AdsManager"}, {"type": "AdHelper"}])
     camera = obj("Main Camera", tag="MainCamera")
-    return scene("Gallery", [camera, manager, ui])
+    shots = obj("ScreenShots", components=[{"type": "takeScreenShot"}])
+    return scene("Gallery", [camera, manager, ui, shots])
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """Writes content/templates/LevelUI.json: the level's interface, which the level controller creates when a level
 has none. The riding HUD (clock, try counter, pause, magnet countdown), the sound switch, the pause menu, the
-score card and the game-over screen with its continue offer. Canvas units: a 1280 x 720 reference that scales
-with the screen's height, so the HUD keeps its size on a wide phone and its corners stay in the corners."""
+score card and the game-over screen with its continue offer. Canvas units: a 1280 x 720 reference that always
+fits on the screen, so nothing is cut off on a 4:3 or 21:9 screen and the HUD's corners stay in the corners."""
 import os
 import sys
 
@@ -26,7 +26,9 @@ def level_canvas(name, sort_order, children, active=None, components=()):
     """A root canvas that scales with the screen's height only; its id is its name."""
     c = canvas(name, children, sort_order, active)
     c["id"] = name
-    c["components"][0]["matchWidthOrHeight"] = 1
+    c["components"][0].pop("matchWidthOrHeight", None)
+    # The whole reference fits on any screen, 4:3 to 21:9: nothing is cut off at the sides.
+    c["components"][0]["expand"] = True
     c["components"] += list(components)
     return c
 
@@ -230,6 +232,10 @@ def level_ui():
          "LevelTime": ref("LevelClock", "UiText")}],
         children=[hud(), sound_switch(), pause_menu(), level_complete(), game_over()])
     ui["components"].append(stats_recorder())
+    # The banner the menus show would cover the clock and the score card.
+    ui["components"].append({"type": "AdHelper", "hideBannerOnStart": True})
+    ui["components"].append({"type": "takeScreenShot"})
+    ui["components"].append({"type": "TouchPadsSwitch"})
     return ui
 
 

@@ -146,13 +146,38 @@ def wallet():
     return w
 
 
+# The main menu's column of buttons, top to bottom: (button name, caption, style). An entry is one line
+# here; the column spaces itself to fit between the title and the bottom edge. A button that opens a menu
+# page also needs its row in MainMenu::openPage (game/menus/MainMenu.cpp) and its panel in MAIN_PAGES.
+MAIN_ENTRIES = [
+    ("Play", "Play", GREEN),
+    ("Store", "Store", BLUE),
+    ("FreeCoins", "Free coins", BLUE),
+    ("Credit", "Credits", BLUE),
+    ("Exit", "Exit", RED),
+]
+
+# The small buttons in the bottom right corner, bottom to top: (button name, caption, extra fields of its
+# VelkButton). "Controls" and "Replays" come from add_controls and replays_menu.
+SIDE_ENTRIES = []
+
+# The top of the column and the lowest a button's centre may go, in canvas units from the centre. The
+# strip above 260 is where the advert banner shows.
+COLUMN_TOP, COLUMN_BOTTOM = 70, -300
+
+
+def column(count, top=COLUMN_TOP, bottom=COLUMN_BOTTOM, step=75, height=64):
+    """Centres and the button height for `count` buttons from `top` down, closer together when many."""
+    if count > 1:
+        step = min(step, (top - bottom) / (count - 1))
+    return [top - i * step for i in range(count)], min(height, step - 8)
+
+
 def main_menu(name):
-    # Below the strip at the top where the advert banner shows.
-    buttons = [("Play", "Play", 70, GREEN), ("Store", "Store", -5, BLUE), ("FreeCoins", "Free coins", -80, BLUE),
-               ("Credit", "Credits", -155, BLUE), ("Exit", "Exit", -230, RED)]
     kids = [label("Title", name, 84, (0, 200), (900, 110), bold=True, color=WHITE),
             label("Subtitle", "Ride the worlds", 28, (0, 135), (900, 40), color=[0.9, 0.9, 0.95, 1])]
-    kids += [button(n, c, (0, y), (320, 64), col) for n, c, y, col in buttons]
+    ys, h = column(len(MAIN_ENTRIES))
+    kids += [button(n, c, (0, y), (320, h), col) for (n, c, col), y in zip(MAIN_ENTRIES, ys)]
     kids.append(obj("SoundSwitch", id="SoundSwitch", components=[
         rect((0, 0), (70, 60), (90, 60)), {"type": "SoundOnOffScript", "soundOn": ref("SoundOn"),
                                            "soundOff": ref("SoundOff")}], children=[
@@ -185,13 +210,13 @@ def rider_panel():
         label("PriceLabel", "Price", 24, (-120, 105), (160, 40), align="MiddleLeft"),
         obj("RiderPrice", id="RiderPrice", components=[rect((0.5, 0.5), (70, 105), (220, 44)),
                                                        text("", 30, "MiddleRight", bold=True, color=ACCENT),
-                                                       {"type": "VelkTweener", "selectedType": "Scale",
+                                                       {"type": "VelkTweener", "selectedType": "Scale", "useScaleAmount": False,
                                                         "ScriptName": "PricePopUp", "PlayTweenOnStart": False,
                                                         "tweenBegin": [1.25, 1.25, 1], "tweenFinish": [1, 1, 1],
                                                         "timetoFinishTween": 0.25, "ease": "EaseOutBack"}])]
         + bars + [
         button("Select", "select", (0, -120), (300, 64), GREEN, caption_id="SelectLabel",
-               extra=[{"type": "VelkTweener", "selectedType": "Scale", "ScriptName": "SelectPoPUp",
+               extra=[{"type": "VelkTweener", "selectedType": "Scale", "useScaleAmount": False, "ScriptName": "SelectPoPUp",
                        "PlayTweenOnStart": False, "tweenBegin": [1.15, 1.15, 1], "tweenFinish": [1, 1, 1],
                        "timetoFinishTween": 0.25, "ease": "EaseOutBack"}]),
         button("FreeCoin", "Free coins", (0, -200), (300, 56), BLUE, font=24)])
@@ -377,8 +402,8 @@ OFFERS = [("Watch a video", "Free", "250"), ("Ride under 44 s", "One ride", "1+"
 
 
 def store_offers():
-    card = obj("OfferCard", id="OfferCard", components=[
-        rect((0.5, 0.5), (-150, -262), (270, 80)), image(INSET, raycast=False, radius=16)], children=[
+    # Plain text on the page, no box: they tell how coins are earned and are nothing to press.
+    card = obj("OfferCard", id="OfferCard", components=[rect((0.5, 0.5), (-150, -262), (270, 80))], children=[
         label("OfferHeading", "", 22, (-20, 16), (220, 34), align="MiddleLeft", bold=True),
         label("OfferPrice", "", 18, (-20, -18), (220, 30), align="MiddleLeft", color=W.PALETTE["textMuted"]),
         label("OfferCurrency", "", 26, (92, 0), (80, 40), align="MiddleRight", bold=True, color=ACCENT)])
@@ -434,8 +459,8 @@ def add_controls(panels):
              button("ControlsBack", "Back", (-520, -300), (180, 56), GREY, font=24)]
     panels.append(panel("ControlsPanel", "Controls", kids, out=(SLIDE, 0), backdrop=True, comps=[
         {"type": "ControlsPanel", "message": comp("ControlsMessage", "UiText")}]))
+    SIDE_ENTRIES.append(("ControlsMenu", "Controls", None))
     main = next(p for p in panels if p["name"] == "MainMenuPanel")
-    main["children"].append(button("ControlsMenu", "Controls", (-120, 60), (200, 60), GREY, anchor=(1, 0), font=24))
     next(c for c in main["components"] if c["type"] == "MainMenu")["ControlsPanel"] = ref("ControlsPanel")
 
 
@@ -450,13 +475,12 @@ def replays_menu(panels):
     def switch(name, caption, pos, size, style, show, hide, **kw):
         return W.button(name, caption, pos, size, style, button_type="TargetActiveDeactiveParent",
                         ObjectToActivate=ref(show), ObjectToDeActivate=ref(hide), **kw)
-    main = next(p for p in panels if p["name"] == "MainMenuPanel")
-    # Above the controls page's button, in the same column.
-    main["children"].append(switch("OpenReplayList", "Replays", (-120, 140), (200, 60), BLUE, "ReplayListPanel",
-                                   "MainMenuPanel", anchor=(1, 0), font=24))
-    rows = [button("ReplayRow%d" % i, "", (0, 175 - 70 * i), (960, 60), BLUE, font=24) for i in range(REPLAY_ROWS)]
+    SIDE_ENTRIES.append(("OpenReplayList", "Replays", {"SelectedButtonType": "TargetActiveDeactiveParent",
+                                                       "ObjectToActivate": ref("ReplayListPanel"),
+                                                       "ObjectToDeActivate": ref("MainMenuPanel")}))
+    rows = [button("ReplayRow%d" % i, "", (0, 160 - 66 * i), (960, 58), BLUE, font=24) for i in range(REPLAY_ROWS)]
     kids = [obj("ReplayListBackdrop", components=[rect(stretch=True, size=(0, 0)), image(SKY)]),
-            label("ReplayListHeader", "Saved replays", 48, (0, 265), (600, 60), bold=True),
+            label("ReplayListHeader", "Saved replays", 48, (0, 220), (600, 60), bold=True),
             label("ReplayListEmpty", "No saved replays yet: finish a level and press Save replay", 28, (0, 60),
                   (1000, 50)),
             ] + rows + [
@@ -466,7 +490,7 @@ def replays_menu(panels):
             switch("ReplayListBack", "Back", (-520, -300), (180, 56), GREY, "MainMenuPanel", "ReplayListPanel",
                    font=24)]
     panels.append(obj("ReplayListPanel", id="ReplayListPanel", active=False, components=[
-        rect(stretch=True, size=(0, 0)), {"type": "ReplayList", "RowCount": REPLAY_ROWS, "BackTo": ref("MainMenuPanel")}], children=kids))
+        rect(stretch=True, size=(0, 0)), {"type": "ReplayList", "RowCount": REPLAY_ROWS}], children=kids))
 
 
 # ---- riders standing in the menu ----
@@ -496,6 +520,31 @@ def display_model(tree, name, pos):
     return t
 
 
+def side_buttons(panels):
+    """The corner column of the main menu, from SIDE_ENTRIES."""
+    main = next(p for p in panels if p["name"] == "MainMenuPanel")
+    for i, (n, caption, extra) in enumerate(SIDE_ENTRIES):
+        b = button(n, caption, (-120, 60 + 80 * i), (200, 60), GREY if extra is None else BLUE, anchor=(1, 0),
+                   font=24)
+        if extra:
+            next(c for c in b["components"] if c["type"] == "VelkButton").update(extra)
+        main["children"].append(b)
+
+
+# What the back key closes before it steps back a page: (panel, the button that cancels it).
+DIALOGS = [("BuyPopUp", "PNo"), ("NoCoinsPopUp", "backToplayerMenu"), ("StoreNoCoinsPopUp", "ok"),
+           ("ReplayListPanel", "ReplayListBack"), ("SettingsPanel", "SettingsBack")]
+
+
+def sound_objects():
+    """The menu's sounds: the controller the buttons' clicks go to, and the menu music."""
+    clicks = {"type": "SoundController", "SingleShotSounds": [
+        {"name": "Click", "clip": {"asset": "Click"}, "volume": 0.6}]}
+    music = {"type": "AudioSource", "clip": {"asset": "MainMenuBG"}, "volume": 0.35, "loop": True}
+    return [obj("SoundController", components=[clicks]), obj("MenuMusic", components=[music]),
+            obj("ScreenShots", components=[{"type": "takeScreenShot"}])]
+
+
 def menu_scene():
     name = product_name()
     GROUPS.clear()
@@ -504,16 +553,19 @@ def menu_scene():
               for i, (t, _, _, _) in enumerate(RIDERS)]
     panels = [main_menu(name), rider_panel(), world_list()] + level_lists() + [
         control_panel(), store_panel(), free_coins_panel(), credits_panel(name)] + dialogs() + [loading_panel()]
+    SIDE_ENTRIES.clear()
     add_controls(panels)
     replays_menu(panels)
     settings.add_settings(panels)
-    # The reference height always fits: a wider screen widens the menus instead of cutting off their edges.
-    canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
-                                        "matchWidthOrHeight": 1}],
+    side_buttons(panels)
+    # The whole 1280 x 720 reference always fits: a wider or squarer screen adds room around the menus
+    # instead of cutting off their edges.
+    canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}],
                  children=panels + [wallet()])
     groups = [{"MenuName": g, "tweens": [comp(pid, "VelkTweener")]} for g, pid in GROUPS]
     menus = obj("Menus", id="Menus", components=[
-        {"type": "Menus"}, {"type": "MenusTweenHolder", "MenuTweens": groups}, {"type": "MenuBackButton"},
+        {"type": "Menus"}, {"type": "MenusTweenHolder", "MenuTweens": groups},
+        {"type": "MenuBackButton", "Dialogs": [{"panel": ref(p), "closeButton": b} for p, b in DIALOGS]},
         {"type": "LevelSelector"}, {"type": "LevelSelectScript", "LoadingScene": ref("ControllerSelectionPanel")}])
     world = [
         obj("Main Camera", tag="MainCamera", pos=(0, 1.3, -6.5), rot=(6, 0, 0), components=[
@@ -524,13 +576,13 @@ def menu_scene():
     ]
     # A run started at the menu decides here; after the splash the decision already stands.
     device = obj("DeviceSettings", components=[{"type": "VelkResolutionManager"}])
-    return {"name": "MainMenu", "objects": world + models + [device, menus, canvas]}
+    return {"name": "MainMenu", "objects": world + models + [device, menus, canvas] + sound_objects()}
 
 
 def splash_scene():
     name = product_name()
-    canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720],
-                                        "matchWidthOrHeight": 0.5}], children=[
+    canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}],
+                 children=[
         obj("Backdrop", components=[rect(stretch=True, size=(0, 0)), image([0.05, 0.06, 0.1, 1])]),
         label("ProductName", name, 96, (0, 60), (1000, 130), bold=True, color=WHITE),
         bar("LoadingBar", (0, -90), (600, 24))])
@@ -540,7 +592,7 @@ def splash_scene():
     ads = obj("AdsManager", components=[{"type": "AdsManager"}])
     # The first scene decides the resolution and quality for the run.
     device = obj("DeviceSettings", components=[{"type": "VelkResolutionManager"}])
-    return {"name": "Splash", "objects": [cam, ads, device, splash, canvas]}
+    return {"name": "Splash", "objects": [cam, ads, device, splash, canvas] + sound_objects()}
 
 
 def main():

@@ -124,10 +124,13 @@ def title(name, s, pos=(0, 0), size=(600, 60), **kw):
     return label(name, s, pos, size, style="title", bold=True, **kw)
 
 
-def canvas(name, children, sort_order=0, active=None):
-    return obj(name, active=active, components=[
-        {"type": "Canvas", "sortOrder": sort_order, "referenceResolution": REFERENCE, "matchWidthOrHeight": 0.5}],
-        children=children)
+def canvas(name, children, sort_order=0, active=None, expand=False):
+    c = {"type": "Canvas", "sortOrder": sort_order, "referenceResolution": REFERENCE}
+    if expand:
+        c["expand"] = True
+    else:
+        c["matchWidthOrHeight"] = 0.5
+    return obj(name, active=active, components=[c], children=children)
 
 
 def backdrop(name="Backdrop", color=None):

@@ -51,6 +51,18 @@ TEST_F(LogTest, StderrLineCarriesTheLevel) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(LogTest, ADetailGoesToTheFileAndTheSinksButNotToStderr) {
+    const auto file = dir_ / "detail.log";
+    ASSERT_TRUE(log::openFile(file));
+    log::Capture capture;
+    ::testing::internal::CaptureStderr();
+    log::detail("CheckPoint1");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(capture.contains("CheckPoint1"));
+    log::openFile({});
+    EXPECT_EQ(readFile(file), "[info] CheckPoint1\n");
+}
+
 TEST_F(LogTest, SinksRunInRegistrationOrderUntilRemoved) {
     log::setStderr(false);
     std::vector<std::string> calls;

@@ -1,5 +1,5 @@
-// The rewarded-video offers with nothing answering their video requests, as in the game, and with a
-// stand-in answerer where the request's shape matters.
+// The rewarded-video offers on their own, with nothing answering their video requests (the advert manager
+// answers them in the game), and with a stand-in answerer where the request's shape matters.
 #include <gtest/gtest.h>
 
 #include "engine/ads/AdService.h"
@@ -103,10 +103,9 @@ TEST_F(Offers, TheCoinOfferShowsWhetherAVideoIsAvailable) {
     EXPECT_FALSE(offer->VideoAvailable->activeSelf()) << "nothing says a video is there";
     EXPECT_TRUE(offer->NoAvailable->activeSelf());
 
-    log::Capture logs;
     click("Watch");
-    EXPECT_TRUE(logs.contains("Watch video"));
-    EXPECT_TRUE(requests.seen.empty()) << "the button only logs";
+    EXPECT_EQ(requests.seen, std::vector<std::string>{"showVideo:"}) << "the button asks for a video";
+    requests.seen.clear();
 
     // An answerer that sets the hub's flag turns the display round on the next ask.
     VelkEvents::isVideoAvailableToShow = true;

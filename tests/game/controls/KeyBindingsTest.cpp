@@ -31,6 +31,8 @@ TEST(KeyBindings, ABindIsSavedAndAKeyInUseOrKeptByTheGameIsRefusedWithTheReason)
         {RideAction::Brake, 1, Key::Return, "Return presses the selected button"},
         {RideAction::Brake, 1, Key::R, "R restarts the level"},
         {RideAction::Brake, 1, Key::F11, "F11 switches full screen"},
+        {RideAction::Throttle, 1, Key::P, "P pauses the level"},
+        {RideAction::LeanBack, 0, Key::Tab, "Tab moves between buttons"},
     };
     for (const auto& r : refused) {
         EXPECT_FALSE(b.bind(r.action, r.slot, r.key, *store, &why)) << r.refusal;

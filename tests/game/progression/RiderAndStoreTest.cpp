@@ -72,7 +72,7 @@ TEST_F(RiderSelection, AFreshStoreOwnsTheFirstRiderAndBrowsingWrapsAndStoresTheI
 
     release("Previous");
     EXPECT_EQ(menu->playerIndex, 2);
-    EXPECT_EQ(playerIndexKey(), 2) << "stored although not owned";
+    EXPECT_EQ(playerIndexKey(), 0) << "a rider not owned is only shown: the one in use stays";
     EXPECT_EQ(selectLabel->text, "Buy");
     EXPECT_EQ(price->text, "800");
     EXPECT_EQ(question->text, "Do you want to purchace this for 800?");
