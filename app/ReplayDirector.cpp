@@ -196,7 +196,7 @@ std::vector<game::ReplayInfo> ReplayDirector::listReplays() {
         AutomationScript s;
         std::string error;
         const bool parsed = AutomationScript::load(info.path, s, error);
-        if (!parsed || !s.scene || systems_.scenes().buildIndexOf(*s.scene) < 0) {
+        if (!parsed || !s.scene || !systems_.scenes().hasScene(*s.scene)) {
             info.damaged = true;
             info.problem = !parsed   ? error
                            : s.scene ? "the build has no scene '" + *s.scene + "'"

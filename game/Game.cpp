@@ -11,6 +11,7 @@
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
 #include "game/device/VelkResolutionManager.h"
+#include "game/editor/EditorSession.h"
 #include "game/ghost/GhostFiles.h"
 #include "game/ghost/GhostRace.h"
 #include "game/menus/Menus.h"
@@ -51,6 +52,7 @@ void resetStatics() {
     AdsManager::instacne = {};
     GhostFiles::setFolder({});
     Medals::reset();
+    EditorSession::reset();
 }
 
 void fillDump(engine::DumpJson& dump, engine::World& world) {

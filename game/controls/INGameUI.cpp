@@ -12,6 +12,7 @@
 #include "game/controls/VelkTimer.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
+#include "game/editor/CustomLevels.h"
 
 namespace game {
 
@@ -102,6 +103,8 @@ void INGameUI::OnGameComplete(const Sender&, const EventArgs&) {
 }
 
 void INGameUI::recordProgress(const std::string& sceneName) {
+    // A player's own level opens nothing, whatever its name holds ("My_AirportLevel9").
+    if (CustomLevels::isCustom(sceneName)) return;
     const auto key = ScoreCard::worldProgressKey(sceneName);
     if (!key) return;
     const auto n = ScoreCard::levelNumber(sceneName);

@@ -1,16 +1,12 @@
 #include "game/ghost/GhostFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace game {
 
@@ -25,21 +21,6 @@ bool plainName(const std::string& s) {
     if (s.empty() || s.size() > 64) return false;
     for (char c : s)
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
-
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " '" + path + "': " + std::strerror(errno);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
     return true;
 }
 
@@ -89,34 +70,7 @@ std::optional<GhostRun> GhostFiles::load(const std::string& path) {
 }
 
 bool GhostFiles::save(const GhostRun& run, const std::string& path, std::string& error) {
-    error.clear();
-    std::error_code ec;
-    const fs::path target(path);
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-        error = "cannot make the folder '" + target.parent_path().string() + "': " + ec.message();
-        return false;
-    }
-    const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = systemError("cannot create", temp);
-        return false;
-    }
-    const bool written = writeAll(fd, run.encode()) && ::fsync(fd) == 0;
-    if (!written) error = systemError("cannot write", temp);
-    if (::close(fd) != 0 && written) error = systemError("cannot write", temp);
-    if (!error.empty() || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (error.empty()) error = systemError("cannot rename over", path);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename itself reaches the disk only with its folder.
-    if (const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return engine::writeFileAtomically(path, run.encode(), error);
 }
 
 }  // namespace game

@@ -26,7 +26,7 @@ void LevelButtonRecord::show() {
         t->object()->setName(name + "Stats");
     }
     if (auto* b = badge.get()) {
-        const MedalTimes* times = Medals::forContent().times(level);
+        const MedalTimes* times = Medals::lookup(level);
         b->show(times && s.finished() ? Medals::medalFor(*times, s.bestSeconds()) : Medal::None);
         b->object()->setName(name + "Medal");
     }
