@@ -87,6 +87,7 @@ bool EditorScript::apply(const std::string& line, engine::World& world, std::str
     auto& session = game::EditorSession::current();
     auto& ed = session.editor();
     auto* scenes = world.service<engine::SceneManager>();
+    if (scenes) session.setContentDir(scenes->contentDir());
     std::vector<float> n;
     for (const auto& s : w) {
         float v = 0;

@@ -34,25 +34,37 @@ void frame(json& out, const std::string& name, float x, float y, float w, float 
 
 }  // namespace
 
-json EditorPreview::stillLook(const json& objects) {
-    static const char* kDropped[] = {"GameController", "Tutorial", "InputController",
-                                     "RestartLevel",   "Canvas",   "CameraController"};
-    json out = json::array();
-    for (json o : objects) {
-        bool keep = true;
-        json comps = json::array();
-        for (const auto& c : o.value("components", json::array())) {
-            const std::string type = c.value("type", "");
-            bool dropped = false;
-            for (const char* d : kDropped) dropped |= type == d;
-            // A canvas is the ride's controls or tutorial: the whole object goes.
-            if (type == "Canvas" || type == "GameController") keep = false;
-            if (!dropped) comps.push_back(c);
-        }
-        if (!keep) continue;
-        if (o.contains("components")) o["components"] = comps;
-        out.push_back(o);
+namespace {
+
+// False for an object a still editor leaves out whole; strips the dropped components below it.
+bool still(json& o) {
+    static const char* kDropped[] = {"Tutorial", "InputController", "RestartLevel", "CameraController",
+                                     "ObjectCreatorOnScene"};
+    json comps = json::array();
+    for (const auto& c : o.value("components", json::array())) {
+        const std::string type = c.value("type", "");
+        // A canvas is the ride's controls or tutorial; the controller would spawn the bike.
+        if (type == "Canvas" || type == "GameController") return false;
+        bool dropped = false;
+        for (const char* d : kDropped) dropped |= type == d;
+        if (!dropped) comps.push_back(c);
     }
+    if (o.contains("components")) o["components"] = comps;
+    if (o.contains("children")) {
+        json kids = json::array();
+        for (json c : o["children"])
+            if (still(c)) kids.push_back(c);
+        o["children"] = kids;
+    }
+    return true;
+}
+
+}  // namespace
+
+json EditorPreview::stillLook(const json& objects) {
+    json out = json::array();
+    for (json o : objects)
+        if (still(o)) out.push_back(o);
     return out;
 }
 

@@ -50,6 +50,10 @@ void EditorSession::reset() {
     instance().reset();
 }
 
+fs::path EditorSession::contentDir() const {
+    return contentDir_.empty() ? fs::path(engine::Application::contentDir()) : contentDir_;
+}
+
 bool EditorSession::load(const std::string& sceneName, const json& scene, std::string& error) {
     EditLevel level;
     WorldLook look;
@@ -68,8 +72,7 @@ bool EditorSession::load(const std::string& sceneName, const json& scene, std::s
 bool EditorSession::newLevel(const std::string& world, std::string& error) {
     const std::string scene = WorldLook::sceneOf(world);
     json doc;
-    if (!readJson(fs::path(engine::Application::contentDir()) / "scenes" / (scene + ".json"), doc, error))
-        return false;
+    if (!readJson(contentDir() / "scenes" / (scene + ".json"), doc, error)) return false;
     // The look and the course's pieces of that level; its course itself is left behind.
     if (!load(scene, doc, error)) return false;
     LevelInfo info;
@@ -84,7 +87,7 @@ bool EditorSession::newLevel(const std::string& world, std::string& error) {
 bool EditorSession::open(const std::string& sceneName, std::string& error) {
     fs::path file = CustomLevels::isCustom(sceneName)
                         ? CustomLevels::folder() / (sceneName.substr(3) + ".json")
-                        : fs::path(engine::Application::contentDir()) / "scenes" / (sceneName + ".json");
+                        : contentDir() / "scenes" / (sceneName + ".json");
     if (std::string p = CustomLevels::stemProblem(file.stem().string());
         !p.empty() && CustomLevels::isCustom(sceneName)) {
         error = p;

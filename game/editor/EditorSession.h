@@ -2,6 +2,7 @@
 // The editor's open level for the whole run: it outlives the scene loads between editing and riding, so
 // Escape from a ride comes back to the level as it was, with its undo history.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ class EditorSession {
     LevelEditor& editor() { return editor_; }
     const LevelEditor& editor() const { return editor_; }
     const WorldLook& look() const { return look_; }
+
+    // Where the built-in levels and templates are read; the application's content folder until set.
+    void setContentDir(std::filesystem::path dir) { contentDir_ = std::move(dir); }
+    std::filesystem::path contentDir() const;
 
     // An empty course with the look of a world ("Airport", "Jungle", "Water"); false with the reason.
     bool newLevel(const std::string& world, std::string& error);
@@ -55,6 +60,7 @@ class EditorSession {
     bool load(const std::string& sceneName, const nlohmann::json& scene, std::string& error);
     LevelEditor editor_;
     WorldLook look_;
+    std::filesystem::path contentDir_;
     bool rideFromStart_ = true;
     std::optional<std::uint64_t> provenState_;
     float provenBest_ = 0;

@@ -41,6 +41,8 @@ void EditorStartMenu::OnButtonClick(const Sender& sender, const EventArgs&) {
     }
     std::string error;
     bool ok = false;
+    if (auto* scenes = world().service<engine::SceneManager>())
+        EditorSession::current().setContentDir(scenes->contentDir());
     const std::string prefix = "EditorNew";
     if (name.rfind(prefix, 0) == 0)
         ok = EditorSession::current().newLevel(name.substr(prefix.size()), error);

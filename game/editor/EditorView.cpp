@@ -8,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scenes/SceneManager.h"
@@ -24,7 +23,7 @@ using engine::Key;
 
 namespace {
 
-constexpr float kCameraDistance = 30.f;
+constexpr float kCameraDistance = 50.f;
 constexpr float kPickRadius = 1.5f;  // metres at zoom 1
 
 void setText(engine::Object* o, const std::string& s) {
@@ -56,12 +55,12 @@ const std::vector<std::pair<std::string, float>>& EditorView::paramSteps() {
 void EditorView::onStart() {
     auto& session = EditorSession::current();
     world().time().timeScale = 1;
+    if (auto* scenes = world().service<engine::SceneManager>()) session.setContentDir(scenes->contentDir());
     // Started straight into the editor (--scene Editor): a new course of the first world.
     if (std::string error; session.look().base.empty() && !session.newLevel("Airport", error))
         engine::log::error("editor: " + error);
     palette_ =
-        EditorPalette::forWorld(session.editor().level().info.world,
-                                std::filesystem::path(engine::Application::contentDir()) / "templates");
+        EditorPalette::forWorld(session.editor().level().info.world, session.contentDir() / "templates");
     std::string error;
     if (!preview_.buildLook(world(), session, error)) engine::log::error("editor: " + error);
     placeCamera();

@@ -3,6 +3,7 @@
 // best time and ghost it earned.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -95,4 +96,47 @@ TEST_F(EditorRun, ALevelBuiltByScriptIsRiddenSavedAndRiddenAgainWithItsBestAndGh
     EXPECT_NEAR(ride["prefs"]["LevelStats_My_Gap-Test_BestTimeMs"].get<int>() / 1000.0, best, 0.002);
     ASSERT_FALSE(ride["ghost"]["finish"].is_null()) << ride["ghost"].dump();
     EXPECT_NEAR(ride["ghost"]["finish"].get<double>(), best, 0.1);
+}
+
+// Three built-in levels, one of each world, opened as copies, changed (the finish brought before their first
+// hazard, a sign hung over the line, a string of coins) and ridden to the finish, then saved as proven levels
+// that keep their world's look.
+TEST_F(EditorRun, BuiltInLevelsOpenAsCopiesAreChangedAndRidden) {
+    for (const char* level : {"AirportLevel1", "ForestLevel1", "WaterLevel1"}) {
+        SCOPED_TRACE(level);
+        const json scene = json::parse(velk_test::readAll(fs::path(VELKMOTO_SOURCE_DIR) / "content" /
+                                                          "scenes" / (std::string(level) + ".json")));
+        float hazard = 1e9f;
+        for (const auto& o : scene["objects"]) {
+            if (o.value("tag", "") == "FallDownCollider" && o["name"] != "FallZoneBelow")
+                hazard = std::min(hazard, o["transform"]["position"][0].get<float>());
+            if (o["name"] == "Obstacles")
+                for (const auto& c : o["children"])
+                    hazard = std::min(hazard, c["transform"]["position"][0].get<float>());
+        }
+        const float finish = std::max(40.f, hazard - 15);
+        const std::string x = std::to_string(finish);
+        std::string script =
+            "at 0.05 editor open " + std::string(level) + "\nat 0.05 editor name Copy of " + level +
+            "\nat 0.05 editor place Finish " + x + " 0\nat 0.05 editor place Obstacle " +
+            std::to_string(finish / 2) +
+            " 6\nat 0.05 editor place Coins 20 1.2\n"
+            "at 0.1 editor ride\n"
+            "at 0.5 key down Space\nat 0.55 key up Space\nat 0.7 key down Space\nat 0.75 key up Space\n"
+            "at 0.9 key down UpArrow\nat 30 editor save\nat 30.1 dump\nat 30.2 quit\n";
+        RunResult run = velkmoto("--headless --scene MainMenu --dump - --script '" +
+                                 write(std::string(level) + ".txt", script).string() + "'");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const fs::path file = levels() / ("Copy-of-" + std::string(level) + ".json");
+        ASSERT_TRUE(fs::exists(file));
+        const json saved = json::parse(velk_test::readAll(file));
+        EXPECT_EQ(saved["meta"]["level"]["draft"], false) << saved["meta"]["level"].dump();
+        bool scenery = false;
+        for (const auto& o : saved["objects"]) scenery |= o["name"] == "Scenery";
+        EXPECT_TRUE(scenery);
+        auto d = run.dumps();
+        ASSERT_FALSE(d.empty());
+        EXPECT_GE(d.back()["prefs"]["LevelStats_My_Copy-of-" + std::string(level) + "_Finishes"].get<int>(),
+                  1);
+    }
 }

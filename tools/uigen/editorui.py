@@ -24,19 +24,19 @@ def top_bar():
     kids = []
     x = 16
     for name, caption in TOOLS:
-        kids.append(button(name, caption, [x, -12], [150, 48], "secondary", anchor=(0, 1), pivot=(0, 1), font=20))
-        x += 158
+        kids.append(button(name, caption, [x, -12], [136, 48], "secondary", anchor=(0, 1), pivot=(0, 1), font=18))
+        x += 142
     x += 12
     for name, caption, style in EDITS:
-        kids.append(button(name, caption, [x, -12], [104, 48], style, anchor=(0, 1), pivot=(0, 1), font=16))
-        x += 110
+        kids.append(button(name, caption, [x, -12], [92, 48], style, anchor=(0, 1), pivot=(0, 1), font=14))
+        x += 97
     return kids
 
 
 def status():
     box = panel("EditorStatus", [16, -72], [640, 132], anchor=(0, 1), pivot=(0, 1), with_shadow=False,
                 color=PALETTE["panel"][:3] + [0.8], children=[
-                    label("EditorStatusText", "", [14, -8], [-28, 116], "caption", align="UpperLeft", wrap=True,
+                    label("EditorStatusText", "", [14, -8], [-28, 116], "caption", align="TopLeft", wrap=True,
                           anchor=(0, 1), pivot=(0, 1))])
     # The text stretches across its panel.
     box["children"][-1]["children"][0]["components"][0].update({"anchorMax": [1, 1]})
@@ -66,12 +66,12 @@ def params():
                        anchor=(0, 1), pivot=(0, 1)),
                  button("EditorParam%dMinus" % i, "-", [-70, y], [48, 38], "neutral", anchor=(1, 1), pivot=(1, 1)),
                  button("EditorParam%dPlus" % i, "+", [-16, y], [48, 38], "neutral", anchor=(1, 1), pivot=(1, 1))]
-    return panel("EditorParams", [-280, -120], [300, 330], anchor=(1, 1), pivot=(1, 1), children=kids,
+    return panel("EditorParams", [16, -216], [300, 330], anchor=(0, 1), pivot=(0, 1), children=kids,
                  active=False)
 
 
 def bottom():
-    kids = [label("EditorKeysText", "", [16, 12], [700, 96], "caption", MUTED, "LowerLeft", anchor=(0, 0),
+    kids = [label("EditorKeysText", "", [16, 12], [700, 96], "caption", MUTED, "BottomLeft", anchor=(0, 0),
                   pivot=(0, 0), wrap=True),
             label("EditorMessageText", "", [0, 120], [900, 30], "body", PALETTE["gold"], anchor=(0.5, 0),
                   pivot=(0.5, 0))]
