@@ -20,8 +20,8 @@ def add(panels, m):
                      children=[back, title] + kids)
 
     main = next(p for p in panels if p["name"] == "MainMenuPanel")
-    # Above "Replays", in the same column.
-    main["children"].append(switch("OpenEditor", "Editor", (-120, 220), (200, 60), m.ORANGE, "EditorStartPanel",
+    # At the top of the bottom-right column (Controls, Replays, Settings).
+    main["children"].append(switch("OpenEditor", "Editor", (-120, 300), (200, 60), m.ORANGE, "EditorStartPanel",
                                    "MainMenuPanel", anchor=(1, 0), font=24))
     worlds = [("EditorNewAirport", "Airport"), ("EditorNewJungle", "Jungle"), ("EditorNewWater", "Water")]
     kids = [m.label("EditorNewTitle", "A new course", 32, (0, 170), (600, 44), color=m.ACCENT)]
