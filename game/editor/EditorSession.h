@@ -54,7 +54,7 @@ class EditorSession {
     float viewX = 0, viewY = 2, viewZoom = 1;
     int selectedItem = 0;
     int selectedPoint = -1;
-    std::string tool = "Point";
+    std::string tool = "Ground";
 
   private:
     bool load(const std::string& sceneName, const nlohmann::json& scene, std::string& error);

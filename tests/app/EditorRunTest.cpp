@@ -140,3 +140,27 @@ TEST_F(EditorRun, BuiltInLevelsOpenAsCopiesAreChangedAndRidden) {
                   1);
     }
 }
+
+// The editor as a player works it: clicks draw the ground, Z undoes, the palette's first item is placed with
+// the place tool, Return rides the level and Escape comes back to it as it was.
+TEST_F(EditorRun, ClicksDrawKeysEditAndARideComesBackToTheEditor) {
+    const std::string script =
+        "at 0.2 tap 500 300\nat 0.4 tap 640 300\nat 0.6 tap 780 300\n"
+        "at 0.8 key down Z\nat 0.85 key up Z\nat 1.0 dump\n"
+        "at 1.1 key down 2\nat 1.15 key up 2\nat 1.3 tap 560 320\nat 1.5 dump\n"
+        "at 1.6 key down Return\nat 1.65 key up Return\nat 2.0 dump\n"
+        "at 2.1 key down Escape\nat 2.15 key up Escape\nat 2.6 dump\nat 2.7 quit\n";
+    RunResult run = velkmoto("--headless --scene Editor --dump - --script '" +
+                             write("clicks.txt", script).string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto d = run.dumps();
+    ASSERT_GE(d.size(), 4u);
+    auto info = [&](size_t i) { return d[i]["ui"]["texts"]["EditorInfoText"].get<std::string>(); };
+    EXPECT_NE(info(0).find("2 points, 0 items"), std::string::npos) << info(0);
+    EXPECT_NE(d[0]["ui"]["texts"]["EditorStatusText"].get<std::string>().find("Undo: Add point"),
+              std::string::npos);
+    EXPECT_NE(info(1).find("2 points, 1 items"), std::string::npos) << info(1);
+    EXPECT_EQ(d[2]["scene"], "My_New-Airport-level");
+    EXPECT_EQ(d[3]["scene"], "Editor");
+    EXPECT_EQ(info(3), info(1));
+}

@@ -28,8 +28,8 @@ def top_bar():
         x += 142
     x += 12
     for name, caption, style in EDITS:
-        kids.append(button(name, caption, [x, -12], [92, 48], style, anchor=(0, 1), pivot=(0, 1), font=14))
-        x += 97
+        kids.append(button(name, caption, [x, -12], [84, 48], style, anchor=(0, 1), pivot=(0, 1), font=13))
+        x += 88
     return kids
 
 
