@@ -27,6 +27,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/platform/Window.h"
+#include "engine/render/GraphicsDevice.h"
 #include "engine/render/ProgramBinaryCache.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scenes/SceneManager.h"
@@ -103,6 +104,13 @@ engine::Window* Systems::window() {
 
 namespace {
 
+// A resolution asked for by game code becomes the resolution the world is drawn at; the window (or a
+// headless run's picture) keeps its size.
+void keepWindowSize() {
+    engine::Screen::setResolutionHandler(
+        [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
+}
+
 // The window run keeps Screen's facts true: the desktop as the native size, and a resolution asked for by
 // game code becomes the resolution the world is drawn at, scaled to the window; the window's size and full
 // screen stay the player's choice (F11) on a desktop.
@@ -114,8 +122,7 @@ void watchScreen(engine::Window& window) {
         SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr);
         engine::Screen::setNative(mode.w, mode.h, dpi > 0 ? dpi : 96);
     }
-    engine::Screen::setResolutionHandler(
-        [](int width, int height, bool) { engine::Screen::setRenderSize(width, height); });
+    keepWindowSize();
 }
 
 // The desktop shows the game's own icon on its window, drawn as the installed icons are.
@@ -164,7 +171,12 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
     engine::registerTypes();
     game::registerTypes();
     // A headless run's screen is the size it was given, as a phone's is its panel.
-    if (config.headless) engine::Screen::setNative(config.width, config.height, 96);
+    if (config.headless) {
+        engine::Screen::setNative(config.width, config.height, 96);
+        keepWindowSize();
+        p_->watchingScreen = true;
+    }
+    engine::GraphicsDevice::reset();
     if (!config.headless) {
         // The sound device opens while the window and its context are made; no device is no reason to
         // stop, the game goes on silent (the mixer logs why).
@@ -203,12 +215,20 @@ bool Systems::build(const SystemsConfig& config, std::string& error) {
             SDL_DisplayMode mode;
             int display = SDL_GetWindowDisplayIndex(p_->window->sdlWindow());
             int hz = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
-            p_->pacer.configure(config.windowFps, hz);
+            engine::GraphicsDevice::setDisplayHz(hz);
+            // A desktop with vsync on paces to its display; a phone keeps to the game's frame target.
+            bool displayPaces = SDL_GL_GetSwapInterval() != 0;
+#ifdef __ANDROID__
+            displayPaces = false;
+#endif
+            p_->pacer.configure(config.windowFps, hz, displayPaces);
             double rate = p_->pacer.rate(engine::Application::targetFrameRate());
             engine::log::info(
                 "frame pacing: display " +
                 (hz > 0 ? std::to_string(hz) + " Hz" : std::string("rate unknown")) +
-                (rate > 0 ? ", at most " + std::to_string(static_cast<int>(rate)) + " fps" : ", uncapped"));
+                (rate > 0 ? ", at most " + std::to_string(static_cast<int>(rate)) + " fps" : ", uncapped") +
+                (displayPaces ? "; vsync on, the display sets the pace"
+                              : "; the game's frame target sets it"));
         }
     }
     std::vector<std::filesystem::path> soundDirs = {config.contentDir / "sounds"};
@@ -279,6 +299,7 @@ bool Systems::loadFirstScene(const std::optional<std::string>& scene, std::strin
 void Systems::pace(int targetFps, std::chrono::steady_clock::time_point start, double frameStart) {
     double now = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     p_->pacer.setPlayerCap(engine::DisplayOptions::frameRateCap());
+    engine::GraphicsDevice::setLastFrameWork(now - frameStart);
     double wait = p_->pacer.afterFrame(targetFps, frameStart, now);
     if (p_->pacer.swapsBlock() != p_->swapsBlockLogged) {
         p_->swapsBlockLogged = p_->pacer.swapsBlock();

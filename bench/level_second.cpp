@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
+#include "game/Game.h"
 #include "game/core/PrefKeys.h"
 #include "game/ghost/GhostFiles.h"
 #include "game/ghost/GhostRace.h"
@@ -58,6 +59,8 @@ bool writeGhost(engine::Engine& eng, engine::SceneManager& scenes, const char* l
 }
 
 void levelSecond(benchmark::State& state, const char* level, Ghost ghost = Ghost::Off) {
+    // Each case starts as a fresh run does: nothing the game keeps in statics is left by the one before.
+    game::resetStatics();
     engine::log::setStderr(false);
     engine::setPrefs(engine::Prefs::inMemory());
     engine::Engine eng;
@@ -103,6 +106,7 @@ void levelSecond(benchmark::State& state, const char* level, Ghost ghost = Ghost
     if (ghost == Ghost::Racing) state.counters["ghost_shown"] = shown;  // 1: drawn in full at the end
     systems.reset();
     engine::setPrefs(nullptr);
+    game::resetStatics();
     game::GhostFiles::setFolder({});
     fs::remove_all(ghosts);
 }

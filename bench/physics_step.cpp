@@ -51,7 +51,7 @@ std::vector<StaticBox> levelBoxes() {
 }
 
 constexpr float kChassisMass = 100, kWheelRadius = 0.3f, kTravel = 0.3f, kSpring = 20000, kDamper = 2000;
-constexpr float kWheelZ = 0.7f, kWheelTop = 0.1f, kMotorTorque = 30;
+constexpr float kWheelZ = 0.7f, kWheelTop = 0.1f, kMotorTorque = 30, kWheelMass = 10;
 const Vec3 kChassisStart{0, kWheelRadius + 0.5f * kTravel + kWheelTop, 0};
 const Vec3 kFrameSize{0.4f, 0.2f, 1.2f};
 
@@ -134,7 +134,7 @@ struct EngineLevel {
             wheel->radius = kWheelRadius;
             wheel->suspensionDistance = kTravel;
             wheel->suspensionSpring = {kSpring, kDamper, 0.5f};
-            wheel->mass = 10;
+            wheel->mass = kWheelMass;
             wheel->motorTorque = kMotorTorque;
         }
 
@@ -272,6 +272,10 @@ struct RawLevel {
         for (auto& o : statics) world.removeCollisionObject(o.get());
     }
 
+    // The motor also spins up the wheels, solid discs as the engine's: of the torque, the share that
+    // pushes the chassis is M / (M + 2 I / r^2), I = m r^2 / 2.
+    static constexpr float kDriveShare = kChassisMass / (kChassisMass + 2 * 0.5f * kWheelMass);
+
     // A ray per wheel from the top of its travel; a spring and damper push the chassis up, the motor
     // pushes it along, limited by the grip.
     void driveWheels() {
@@ -292,7 +296,7 @@ struct RawLevel {
             const float soften = 1 + (kDamper * kDt + kSpring * kDt * kDt) / (0.5f * kChassisMass);
             float push = (kSpring * (0.5f * kTravel - extension) + kDamper * closing) / soften;
             float load = std::max(0.0f, preload + push);
-            float drive = std::min(kMotorTorque / kWheelRadius, load);
+            float drive = std::min(kMotorTorque / kWheelRadius * kDriveShare, load);
             btVector3 along = (forward - n * n.dot(forward)).normalized();
             chassis->applyForce(n * load + along * drive, rel);
         }

@@ -1,5 +1,6 @@
 // A level-like frame at 1280x720 (200 lit boxes, sky, water, HUD) against a frame that only clears,
-// rendered offscreen on whatever GL the machine has; frames per second in the "fps" counter.
+// rendered offscreen on whatever GL the machine has; frames per second in the "fps" counter. The CPU column
+// counts every thread of the process: the driver's raster threads do most of the work.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -162,6 +163,7 @@ double highest(const std::vector<double>& v) {
 BENCHMARK(BM_ClearOnlyFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);
@@ -176,12 +178,13 @@ BENCHMARK(BM_LevelFrame)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);
 
 // The game's first Airport level as the render system reads it each frame: the world and its canvases
-// collected from the scene, then drawn offscreen at 1280x720 and quality 1.
+// collected from the scene, then drawn offscreen at 1280x720 at each quality level.
 struct AirportLevel {
     engine::Engine engine;
     std::unique_ptr<velk::Systems> systems;
@@ -214,6 +217,7 @@ void BM_AirportLevel1Frame(benchmark::State& state) {
     UiDrawList ui;
     for (auto _ : state) {
         engine::WorldCollector::collect(level->engine.world(), f, scene);
+        f.quality = static_cast<int>(state.range(0));  // not the level's own pick for a headless screen
         level->ui.collect(level->engine.world(), ui);
         f.width = 1280;
         f.height = 720;
@@ -228,8 +232,12 @@ void BM_AirportLevel1Frame(benchmark::State& state) {
     state.counters["draw_calls"] = s.drawCalls;
 }
 BENCHMARK(BM_AirportLevel1Frame)
+    ->ArgName("quality")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->ComputeStatistics("min", lowest)
     ->ComputeStatistics("max", highest);

@@ -10,6 +10,7 @@
 #include "game/controls/JoystickController.h"
 #include "game/core/Velk.h"
 #include "game/core/VelkEvents.h"
+#include "game/device/AutoQuality.h"
 #include "game/device/VelkResolutionManager.h"
 #include "game/editor/EditorSession.h"
 #include "game/ghost/GhostFiles.h"
@@ -49,6 +50,7 @@ void resetStatics() {
     GameController::Static = {};
     GameController::isGameEnd = false;
     VelkResolutionManager::OnlyOnce = false;
+    AutoQuality::reset();
     AdsManager::instacne = {};
     GhostFiles::setFolder({});
     Medals::reset();
@@ -62,6 +64,7 @@ void fillDump(engine::DumpJson& dump, engine::World& world) {
     CoinPickup::fillDump(dump, world);
     GhostRace::fillDump(dump, world);
     PlayerSettings::fillDump(dump);
+    AutoQuality::fillDump(dump, world);
 }
 
 }  // namespace game

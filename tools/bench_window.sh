@@ -1,121 +1,172 @@
 #!/usr/bin/env bash
-# The window benchmark: plays the Airport replay in a real window (Xvfb at 1280 x 720 unless DISPLAY is
-# given) and reports frames a second, CPU per frame, peak memory, launch to first frame and the renderer's
-# pass times, uncapped on every core, uncapped on two cores, and paced as a player runs it.
-# Usage: tools/bench_window.sh [build dir, default build] ; RUNS=3 FRAMES=900 change the work.
-# With X-Moto installed (Debian's xmoto) the same lines follow for it, interleaved run by run: it plays its
-# level XMOTO_LEVEL (_iL00_) for XMOTO_SECONDS (15) with the rider standing, its frames counted by
-# tools/swapcount.c. XMOTO=0 leaves it out. Last, the peak memory of an empty OpenGL window on the same
-# driver (tools/gl_floor.c), the least any program there takes.
+# The window benchmark: what a player gets, side by side with X-Moto's riding benchmark and the floor of
+# this driver, in one run. Everything (the X server too) is pinned to the same cores (CORES, 0-3), the
+# programs take turns run by run (A B C D A B C D ...) and each figure is the median of RUNS (3) runs.
+#
+#   VelkMoto, automatic quality   the AirportLevel1 replay as a player's first start draws it
+#   VelkMoto, quality 1           the same replay with "QualityChoice" 1 stored: today's full look
+#   X-Moto                        its credits replay, --timedemo --benchmark uncapped, plain when paced
+#   floor                         tools/gl_floor.c --frames: a textured full-screen quad and a lit
+#                                 20,000-triangle mesh (uncapped), or an empty window (launch, memory)
+#
+# Every program's frames, frame span and CPU (all threads, from the first swap to the last, so start-up is
+# left out) are counted by tools/swapcount.c, preloaded; launch is from the exec to the first swap for all
+# of them; peak memory is the paced run's maximum resident size. Then the goal ratios, and the pass times of
+# both VelkMoto qualities drawn as a bar chart into bench/frame_passes.png (tools/pass_chart.py).
+#
+# Usage: tools/bench_window.sh [build dir, default build]; RUNS=3 FRAMES=600 XMOTO_SECONDS=20 CORES=0-3.
+# X-Moto (Debian's xmoto) is installed when missing and apt-get may be run; XMOTO=0 leaves it out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 game=$build/velkmoto
 runs=${RUNS:-3}
-frames=${FRAMES:-900}
+frames=${FRAMES:-600}
+cores=${CORES:-0-3}
+pin="taskset -c $cores"
+xseconds=${XMOTO_SECONDS:-20}
 replay=$root/content/replays/AirportLevel1.txt
 [ -x "$game" ] || { echo "bench_window: build $game first" >&2; exit 2; }
 command -v /usr/bin/time >/dev/null || { echo "bench_window: needs /usr/bin/time (Debian package time)" >&2; exit 2; }
 
+work=$(mktemp -d)
 xvfb_pid=
+trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 90 140); do [ -e /tmp/.X$n-lock ] || { display=:$n; break; }; done
-  Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  for n in $(seq 90 190); do [ -e /tmp/.X$n-lock ] || { display=:$n; break; }; done
+  $pin Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
   sleep 1
 fi
-trap '[ -n "$xvfb_pid" ] && kill $xvfb_pid 2>/dev/null || true' EXIT
 
-# one run: prints "fps cpu_ms_per_frame peak_mb launch_s cpu_percent"; with TIMES=1 the pass times go to
-# standard error instead (timing waits for the GPU at every pass, so those runs are not counted)
-one() {
-  local pin=$1 fps=$2 times=${3:-0} dir
-  dir=$(mktemp -d)
-  local start
-  start=$(date +%s.%N)
-  # shellcheck disable=SC2086
-  SWAPCOUNT_OUT="$dir/swaps" LD_PRELOAD="$swaplib" SDL_AUDIODRIVER=dummy VELKMOTO_PASS_TIMES=$times \
-    /usr/bin/time -f "%e %U %S %M" -o "$dir/time" $pin "$game" --save-dir "$dir" --scene AirportLevel1 --replay "$replay" --frames "$frames" $fps \
-    >/dev/null 2>"$dir/err" || { cat "$dir/err" >&2; return 1; }
-  local first frames span
-  first=$(sed -n 's/.*first frame on screen at \([0-9.]*\) s.*/\1/p' "$dir/velkmoto.log" | head -1)
-  read -r frames span _ < <(cat "$dir"/swaps.* | sort -n | tail -1)
-  read -r wall user sys kb <"$dir/time"
-  if [ "$times" = 1 ]; then
-    grep -h '^pass times' "$dir/err" >&2
-    rm -rf "$dir"
-    return 0
-  fi
-  awk -v s="$start" -v f="$first" -v w="$wall" -v u="$user" -v y="$sys" -v k="$kb" -v n="$frames" -v p="$span" 'BEGIN {
-    printf "%.1f %.1f %.0f %.3f %.0f\n", (n - 1) / p, (u + y) * 1000 / n, k / 1024, f - s, (u + y) * 100 / w }'
-  rm -rf "$dir"
-}
-
-# Frames are counted by a preloaded swap counter for both games: a replay that ends before FRAMES frames
-# (a loaded machine draws fewer in its time) must not be counted as FRAMES.
-swaplib=$(mktemp -d)/libswapcount.so
+swaplib=$work/libswapcount.so
 cc -shared -fPIC -O2 -o "$swaplib" "$root/tools/swapcount.c" -ldl || { echo "bench_window: needs cc" >&2; exit 2; }
+floor=$work/gl_floor
+# shellcheck disable=SC2046
+cc -O2 -o "$floor" "$root/tools/gl_floor.c" $(sdl2-config --cflags --libs) -lGL -lm
+
+# The same replay with the full look forced, as the settings page stores it.
+replayQ1=$work/AirportLevel1-q1.txt
+{ echo "pref QualityChoice 1"; cat "$replay"; } >"$replayQ1"
+
 xmoto=/usr/games/xmoto
+if [ "${XMOTO:-1}" != 0 ] && [ ! -x "$xmoto" ] && [ "$(id -u)" = 0 ]; then
+  apt-get install -y -qq xmoto >/dev/null 2>&1 || true
+fi
 withXmoto=
 if [ "${XMOTO:-1}" != 0 ] && [ -x "$xmoto" ]; then
   withXmoto=1
-  xmotoConfig=$(mktemp -d)
-  # the first start fills its level database: not counted
-  timeout -s INT 60 "$xmoto" --configpath "$xmotoConfig" --nowww --nosound -win -res 1280x720 -ll >/dev/null 2>&1 || true
+  xhome=$work/xmoto-home
+  mkdir -p "$xhome/.local/share/xmoto/Replays"
+  # its credits replay, unpacked from its data pack
+  python3 - "$xhome/.local/share/xmoto/Replays/credits.rpl" <<'EOF'
+import struct, sys
+d = open("/usr/share/games/xmoto/xmoto.bin", "rb").read()
+p = 4 + 1 + d[4]  # "XBI3", then the pack's checksum
+while p < len(d):
+    name = d[p + 1:p + 1 + d[p]]; p += 1 + d[p]
+    p += 1 + d[p]  # the file's checksum
+    size = struct.unpack("<I", d[p:p + 4])[0]; p += 4
+    if name == b"credits.rpl":
+        open(sys.argv[1], "wb").write(d[p:p + size])
+        break
+    p += size
+EOF
+  # the first start makes its profile and level database: not counted
+  HOME=$xhome timeout -s INT 120 $pin "$xmoto" --nowww --nosound -win -res 1280x720 -ll >/dev/null 2>&1 || true
 fi
-# X-Moto, one run: the same five figures. It has no replay of ours to play and no frame count of its own
-# outside its replay benchmark, so it plays a level for a fixed time.
-xone() {
-  local pin=$1 demo=$2 dir start
-  dir=$(mktemp -d)
+
+# One run of a program: prints "fps cpu_ms_per_frame cpu_percent peak_mb launch_s" from the swap counter
+# and /usr/bin/time; `seconds` > 0 stops it with SIGINT after that long (X-Moto would play its whole replay).
+measure() {
+  local seconds=$1 dir start stop=()
+  shift
+  dir=$(mktemp -d -p "$work")
+  [ "$seconds" != 0 ] && stop=(timeout -s INT "$seconds")
   start=$(date +%s.%N)
   # shellcheck disable=SC2086
-  SWAPCOUNT_OUT="$dir/swaps" LD_PRELOAD="$swaplib" /usr/bin/time -f "%e %U %S %M" -o "$dir/time" \
-    timeout -s INT "${XMOTO_SECONDS:-15}" $pin "$xmoto" --configpath "$xmotoConfig" --nowww --nosound -win \
-    -res 1280x720 $demo -l "${XMOTO_LEVEL:-_iL00_}" >/dev/null 2>&1 || true
-  read -r frames span firstWall < <(cat "$dir"/swaps.* 2>/dev/null | sort -n | tail -1)
-  read -r wall user sys kb < <(tail -1 "$dir/time")
-  awk -v s="$start" -v f="${firstWall:-0}" -v n="${frames:-0}" -v p="${span:-1}" -v w="$wall" -v u="$user" \
-    -v y="$sys" -v k="$kb" 'BEGIN {
-    if (n < 2) { print "0 0 0 0 0"; exit }
-    printf "%.1f %.1f %.0f %.3f %.0f\n", (n - 1) / p, (u + y) * 1000 / n, k / 1024, f - s, (u + y) * 100 / w }'
+  SWAPCOUNT_OUT="$dir/swaps" LD_PRELOAD="$swaplib" SDL_AUDIODRIVER=dummy HOME="${xhome:-$HOME}" \
+    /usr/bin/time -f "%e %U %S %M" -o "$dir/time" "${stop[@]}" $pin "$@" >/dev/null 2>&1 || true
+  local n= span= firstWall= cpu= kb=
+  read -r n span firstWall cpu < <(cat "$dir"/swaps.* 2>/dev/null | sort -n | tail -1) || true
+  read -r _ _ _ kb < <(tail -1 "$dir/time") || true
+  awk -v s="$start" -v f="${firstWall:-0}" -v n="${n:-0}" -v p="${span:-1}" -v c="${cpu:-0}" -v k="${kb:-0}" 'BEGIN {
+    if (n < 3) { print "0 0 0 0 0"; exit }
+    printf "%.1f %.2f %.0f %.0f %.3f\n", (n - 1) / p, c * 1000 / (n - 1), c * 100 / p, k / 1024, f - s }'
   rm -rf "$dir"
 }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-line() {
-  printf "%-28s fps %6s   CPU/frame %5s ms   CPU %4s %%   peak %4s MB   launch %s s\n" "$1" \
-    "$(echo "$2" | awk '{print $1}' | median)" "$(echo "$2" | awk '{print $2}' | median)" \
-    "$(echo "$2" | awk '{print $5}' | median)" "$(echo "$2" | awk '{print $3}' | median)" \
-    "$(echo "$2" | awk '{print $4}' | median)"
+velk() {  # replay file, then "--fps 0" for uncapped or nothing for paced
+  local replayFile=$1
+  shift
+  measure 0 "$game" --save-dir "$(mktemp -d -p "$work")" --scene AirportLevel1 --replay "$replayFile" \
+    --frames "$frames" "$@"
+}
+xmotoRun() {  # "--timedemo --benchmark" for uncapped, nothing for paced
+  measure "$xseconds" "$xmoto" --nowww --nosound -win -res 1280x720 -r credits "$@"
 }
 
-report() {
-  local label=$1 pin=$2 fps=$3 demo=$4 out xout=
-  for _ in $(seq "$runs"); do
-    out+=$(one "$pin" "$fps")$'\n'
-    [ -n "$withXmoto" ] && xout+=$(xone "$pin" "$demo")$'\n'
-  done
-  line "$label" "$(echo -n "$out")"
-  echo "    $(one "$pin" "$fps" 1 2>&1)"
-  [ -n "$withXmoto" ] && line "  X-Moto, same" "$(echo -n "$xout")"
-  return 0
-}
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print 0 }'; }
+col() { awk -v c="$2" '{ print $c }' "$work/$1" | median; }
 
-echo "VelkMoto window benchmark: AirportLevel1 replay, $frames frames, medians of $runs runs, $(nproc) cores"
+names=("auto.uncapped" "q1.uncapped" "floor.uncapped" "auto.paced" "q1.paced" "floor.first")
+[ -n "$withXmoto" ] && names+=("xmoto.uncapped" "xmoto.paced")
+echo "VelkMoto window benchmark: $frames frames of the AirportLevel1 replay, medians of $runs interleaved runs,"
+echo "every program and the X server pinned to cores $cores of $(nproc)"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-report "uncapped (--fps 0)" "" "--fps 0" "--timedemo"
-report "uncapped, two cores" "taskset -c 0,1" "--fps 0" "--timedemo"
-report "paced (display / game rate)" "" "" ""
-# The floor under the memory figure: an empty OpenGL window (one clear, one swap) on the same driver.
-floor=$(dirname "$swaplib")/gl_floor
-# shellcheck disable=SC2046
-if cc -O2 -o "$floor" "$root/tools/gl_floor.c" $(sdl2-config --cflags --libs 2>/dev/null) -lGL 2>/dev/null; then
-  kb=$(for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%M" -o /dev/stdout "$floor" 2>/dev/null | tail -1
-  done | median)
-  echo "an empty OpenGL window (tools/gl_floor.c): peak $((kb / 1024)) MB"
+for _ in $(seq "$runs"); do
+  velk "$replay" --fps 0 >>"$work/auto.uncapped"
+  velk "$replayQ1" --fps 0 >>"$work/q1.uncapped"
+  [ -n "$withXmoto" ] && xmotoRun --timedemo --benchmark >>"$work/xmoto.uncapped"
+  measure 0 "$floor" --frames "$frames" >>"$work/floor.uncapped"
+  velk "$replay" >>"$work/auto.paced"
+  velk "$replayQ1" >>"$work/q1.paced"
+  [ -n "$withXmoto" ] && xmotoRun >>"$work/xmoto.paced"
+  # the empty window swaps once: its launch (it prints the time of its first swap) and its memory
+  start=$(date +%s.%N)
+  out=$(/usr/bin/time -f "%M" -o "$work/floor.time" $pin "$floor" 2>/dev/null | tail -1)
+  awk -v s="$start" -v f="$out" -v k="$(tail -1 "$work/floor.time")" \
+    'BEGIN { printf "0 0 0 %.0f %.3f\n", k / 1024, f - s }' >>"$work/floor.first"
+done
+
+printf "\n%-34s %7s %10s %6s %8s %9s\n" "" "fps" "CPU/frame" "CPU" "peak" "launch"
+for n in "${names[@]}"; do
+  printf "%-34s %7s %8s ms %4s %% %5s MB %7s s\n" "$n" "$(col "$n" 1)" "$(col "$n" 2)" "$(col "$n" 3)" \
+    "$(col "$n" 4)" "$(col "$n" 5)"
+done
+
+# The pass times of both qualities (a run each, not counted: timing waits for the driver at every pass).
+for q in auto q1; do
+  f=$replay
+  [ $q = q1 ] && f=$replayQ1
+  VELKMOTO_PASS_TIMES=1 $pin "$game" --save-dir "$(mktemp -d -p "$work")" --scene AirportLevel1 --replay "$f" \
+    --frames "$frames" --fps 0 2>&1 >/dev/null | grep -h '^pass times' | sed "s/^/$q: /" >>"$work/passes" || true
+done
+echo
+cat "$work/passes"
+
+if [ -n "$withXmoto" ]; then
+  echo
+  echo "goal ratios (this run):"
+  ratio() {  # label, numerator, denominator, goal text
+    awk -v l="$1" -v a="$2" -v b="$3" -v g="$4" -v op="$5" -v lim="$6" 'BEGIN {
+      if (b == 0) { printf "  %-58s n/a\n", l; exit }
+      r = a / b; met = (op == "<=" ? r <= lim : r >= lim)
+      printf "  %-58s %5.2fx  (goal %s %s)  %s\n", l, r, op, lim, met ? "met" : "not met" }'
+  }
+  ratio "automatic: CPU a frame uncapped / X-Moto's" "$(col auto.uncapped 2)" "$(col xmoto.uncapped 2)" "" "<=" 0.5
+  ratio "automatic: frames a second uncapped / X-Moto's" "$(col auto.uncapped 1)" "$(col xmoto.uncapped 1)" "" ">=" 1.5
+  ratio "automatic: CPU a displayed frame paced / X-Moto's" "$(col auto.paced 2)" "$(col xmoto.paced 2)" "" "<=" 0.6
+  ratio "quality 1: CPU a frame uncapped / X-Moto's" "$(col q1.uncapped 2)" "$(col xmoto.uncapped 2)" "" "<=" 0.7
+  ratio "quality 1: CPU a frame uncapped / the floor program's" "$(col q1.uncapped 2)" "$(col floor.uncapped 2)" "" "<=" 1.0
+  e=$(col floor.first 5)
+  ratio "launch above the empty window / X-Moto's above it" \
+    "$(awk -v a="$(col auto.paced 5)" -v e="$e" 'BEGIN { print a - e }')" \
+    "$(awk -v a="$(col xmoto.paced 5)" -v e="$e" 'BEGIN { print a - e }')" "" "<=" 1.0
+  m=$(col floor.first 4)
+  ratio "peak memory above the empty window / X-Moto's above it" \
+    "$(awk -v a="$(col auto.paced 4)" -v e="$m" 'BEGIN { print a - e }')" \
+    "$(awk -v a="$(col xmoto.paced 4)" -v e="$m" 'BEGIN { print a - e }')" "" "<=" 0.75
 fi
+python3 "$root/tools/pass_chart.py" "$work/passes" "$root/bench/frame_passes.png" && echo "bar chart: bench/frame_passes.png"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

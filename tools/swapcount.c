@@ -1,7 +1,8 @@
 // Counts a program's frames for the window benchmark: preloaded (LD_PRELOAD) into a game that swaps with
-// SDL, it writes "<swaps> <seconds from the first swap to the last> <wall clock of the first swap>" to
-// $SWAPCOUNT_OUT.<pid> at the first swap, every 30 and at exit, so a run stopped by a signal still leaves its
-// count. Built by tools/bench_window.sh.
+// SDL, it writes "<swaps> <seconds from the first swap to the last> <wall clock of the first swap> <CPU
+// seconds of every thread from the first swap to the last>" to $SWAPCOUNT_OUT.<pid> at the first swap, every
+// 30 and at exit, so a run stopped by a signal still leaves its count; start-up is left out of the CPU.
+// Built by tools/bench_window.sh.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -10,11 +11,11 @@
 #include <unistd.h>
 
 static long swaps = 0;
-static double first = 0, last = 0, firstWall = 0;
+static double first = 0, last = 0, firstWall = 0, firstCpu = 0, lastCpu = 0;
 
-static double now(void) {
+static double clockNow(clockid_t id) {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(id, &t);
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
@@ -25,19 +26,19 @@ __attribute__((destructor)) static void report(void) {
     snprintf(path, sizeof path, "%s.%d", out, (int)getpid());
     FILE* f = fopen(path, "w");
     if (!f) return;
-    fprintf(f, "%ld %.4f %.4f\n", swaps, last - first, firstWall);
+    fprintf(f, "%ld %.4f %.4f %.4f\n", swaps, last - first, firstWall, lastCpu - firstCpu);
     fclose(f);
 }
 
 static void count(void) {
-    double t = now();
+    double t = clockNow(CLOCK_MONOTONIC), cpu = clockNow(CLOCK_PROCESS_CPUTIME_ID);
     if (!swaps) {
-        struct timespec w;
-        clock_gettime(CLOCK_REALTIME, &w);
         first = t;
-        firstWall = (double)w.tv_sec + (double)w.tv_nsec * 1e-9;
+        firstCpu = cpu;
+        firstWall = clockNow(CLOCK_REALTIME);
     }
     last = t;
+    lastCpu = cpu;
     // at once for the first frame (a launch's time), then now and then
     if (++swaps == 1 || swaps % 30 == 0) report();
 }

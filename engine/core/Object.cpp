@@ -1,5 +1,8 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/World.h"
@@ -16,10 +19,34 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent())
-        if (!o->activeSelf_) return false;
-    return true;
+void Object::refreshActiveInHierarchy() {
+    const Object* p = parent();
+    const bool now = activeSelf_ && (!p || p->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the children's values rest on this one alone
+    activeInHierarchy_ = now;
+    for (auto* ch : transform_->children()) ch->object()->refreshActiveInHierarchy();
+}
+
+std::span<Component* const> Object::componentsOfType(int typeId) const {
+    if (indexGeneration_ != registryGeneration()) buildIndex();
+    const auto lo = std::lower_bound(indexTypes_.begin(), indexTypes_.end(), typeId);
+    const auto hi = std::upper_bound(lo, indexTypes_.end(), typeId);
+    return {indexComponents_.data() + (lo - indexTypes_.begin()), static_cast<size_t>(hi - lo)};
+}
+
+void Object::buildIndex() const {
+    std::vector<std::pair<int, Component*>> entries;
+    for (auto& c : components_)
+        for (int type : Registry::instance().kindsOf(*c)) entries.emplace_back(type, c.get());
+    // Stable: within a type the components keep their order on the object.
+    std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    indexTypes_.clear();
+    indexComponents_.clear();
+    for (auto& [type, c] : entries) {
+        indexTypes_.push_back(type);
+        indexComponents_.push_back(c);
+    }
+    indexGeneration_ = registryGeneration();
 }
 
 Object* Object::parent() const {
@@ -35,6 +62,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
+    indexChanged();
     world_->componentAttached(raw);
     return raw;
 }
@@ -44,6 +72,7 @@ void Object::setActive(bool active) {
     bool parentActive = parent() ? parent()->activeInHierarchy() : true;
     bool wasActive = parentActive && activeSelf_;
     activeSelf_ = active;
+    refreshActiveInHierarchy();
     if (world_->isLive()) world_->setActiveRecursive(this, parentActive, wasActive);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeId.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -28,7 +31,7 @@ class Object : public Trackable {
     bool compareTag(const std::string& t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activation runs top-down through the newly active subtree; deactivation ends its calls and routines.
     void setActive(bool active);
 
@@ -48,6 +51,13 @@ class Object : public Trackable {
 
     template <class T>
     T* getComponent() const {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (const int id = typeIdOf<T>(); id >= 0) {
+                for (Component* c : componentsOfType(id))
+                    if (!c->destroyed_) return static_cast<T*>(c);
+                return nullptr;
+            }
+        }
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
@@ -55,10 +65,19 @@ class Object : public Trackable {
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (const int id = typeIdOf<T>(); id >= 0) {
+                for (Component* c : componentsOfType(id))
+                    if (!c->destroyed_) out.push_back(static_cast<T*>(c));
+                return out;
+            }
+        }
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
+    // The components of a registered type (or of a type derived from it), destroyed ones included, in order.
+    std::span<Component* const> componentsOfType(int typeId) const;
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || activeInHierarchy())
@@ -94,6 +113,10 @@ class Object : public Trackable {
     friend class Component;
     friend class Transform;
     Component* attach(std::unique_ptr<Component> c);
+    // Recomputes activeInHierarchy here and below after this object's flag or parent changed.
+    void refreshActiveInHierarchy();
+    void indexChanged() { indexGeneration_ = 0; }
+    void buildIndex() const;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -105,11 +128,17 @@ class Object : public Trackable {
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
     unsigned serial_ = 0;  // creation order, for stable iteration
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    // Components by type id: for each component, one entry per registered type it is, sorted by type and
+    // then in component order. Built when first asked for after a change.
+    mutable std::vector<int> indexTypes_;
+    mutable std::vector<Component*> indexComponents_;
+    mutable unsigned indexGeneration_ = 0;
 };
 
 template <class T>

@@ -84,9 +84,43 @@ Registry& Registry::instance() {
 TypeInfo& Registry::add(TypeInfo info) {
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();
+    // A type registered again keeps its id, which lookups may have cached.
+    auto same = byType_.find(raw->type);
+    raw->id = same != byType_.end() ? same->second->id : static_cast<int>(byId_.size());
+    if (raw->id == static_cast<int>(byId_.size()))
+        byId_.push_back(raw);
+    else
+        byId_[static_cast<size_t>(raw->id)] = raw;
     byType_[raw->type] = raw;
     byName_[raw->name] = std::move(owned);
+    {
+        std::lock_guard lock(kindsMutex_);
+        kinds_.clear();
+    }
+    generation_.fetch_add(1, std::memory_order_relaxed);
     return *raw;
+}
+
+int Registry::idOf(std::type_index t) const {
+    const TypeInfo* info = find(t);
+    return info && !info->isRecord ? info->id : -1;
+}
+
+std::vector<int> Registry::kindsOf(const Component& c) const {
+    std::lock_guard lock(kindsMutex_);
+    auto [it, fresh] = kinds_.try_emplace(std::type_index(typeid(c)));
+    if (fresh)
+        for (const TypeInfo* t : byId_)
+            if (t->isInstance && t->isInstance(c)) it->second.push_back(t->id);
+    return it->second;
+}
+
+int registeredTypeId(const std::type_info& type) {
+    return Registry::instance().idOf(type);
+}
+
+unsigned registryGeneration() {
+    return Registry::instance().generation();
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {

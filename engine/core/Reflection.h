@@ -1,15 +1,19 @@
 #pragma once
 // The reflection registry: each component type registers its fields and named operations once.
 // Scene files, templates, named calls, scene-bound callbacks and developer sliders all go through it.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/core/TypeId.h"
 #include "engine/core/Value.h"
 
 namespace engine {
@@ -72,6 +76,9 @@ struct TypeInfo {
     std::vector<FieldInfo> ownFields;
     std::vector<OpInfo> ownOps;
     bool isRecord = false;
+    int id = -1;  // small and stable for the run: the key of component lookups
+    // Whether a component is of this type or of one derived from it (null for records).
+    bool (*isInstance)(const Component&) = nullptr;
 
     // Base fields first, then own fields, each in declaration order.
     std::vector<const FieldInfo*> fields() const;
@@ -93,6 +100,11 @@ class Registry {
     std::vector<const TypeInfo*> all() const;
     TypeInfo& add(TypeInfo info);
 
+    int idOf(std::type_index t) const;
+    // The ids of every registered component type `c` is an instance of, its own and its bases'.
+    std::vector<int> kindsOf(const Component& c) const;
+    unsigned generation() const { return generation_.load(std::memory_order_relaxed); }
+
     // Calls a named operation on a component; false if its type has no such operation.
     bool invoke(Component& c, const std::string& op, const Value& arg = {}) const;
 
@@ -106,6 +118,11 @@ class Registry {
   private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;
+    std::vector<const TypeInfo*> byId_;
+    std::atomic<unsigned> generation_{1};
+    // Scenes load on a thread of their own, so the cache of kinds by concrete type is shared.
+    mutable std::mutex kindsMutex_;
+    mutable std::unordered_map<std::type_index, std::vector<int>> kinds_;
     std::map<std::type_index, std::vector<std::string>> enums_;
     std::set<std::string> enumTypes_;
 };
@@ -395,6 +412,7 @@ const TypeInfo* registerType(const char* name, void (*reflect)(TypeBuilder<T>&))
     info.baseType = typeid(Base);
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
         info.create = [] { return std::unique_ptr<Component>(new T()); };
+    info.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     TypeInfo& stored = Registry::instance().add(std::move(info));
     TypeBuilder<T> b(stored);
     reflect(b);

@@ -22,6 +22,7 @@ void Transform::setParent(Transform* p, bool worldPositionStays) {
     }
     parent_ = p;
     if (p) p->children_.push_back(this);
+    if (Object* o = object()) o->refreshActiveInHierarchy();
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

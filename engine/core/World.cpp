@@ -22,6 +22,7 @@ Object* World::newObject(const std::string& name, Object* parent) {
     objects_.push_back(std::make_unique<Object>(*this, name));
     Object* o = objects_.back().get();
     o->serial_ = nextSerial_++;
+    structureChanged();
     if (parent) o->transform().setParent(&parent->transform(), false);
     return o;
 }
@@ -30,7 +31,22 @@ Object* World::createObject(const std::string& name, Object* parent) {
     return newObject(name, parent);
 }
 
+const std::vector<Component*>& World::componentsOfType(int typeId) const {
+    if (typeId >= static_cast<int>(byType_.size())) byType_.resize(static_cast<size_t>(typeId) + 1);
+    TypeList& list = byType_[static_cast<size_t>(typeId)];
+    const unsigned generation = registryGeneration();
+    if (list.structureVersion != structureVersion_ || list.registryGeneration != generation) {
+        list.components.clear();
+        for (auto& o : objects_)
+            for (Component* c : o->componentsOfType(typeId)) list.components.push_back(c);
+        list.structureVersion = structureVersion_;
+        list.registryGeneration = generation;
+    }
+    return list.components;
+}
+
 void World::componentAttached(Component* c) {
+    structureChanged();
     if (auto* b = dynamic_cast<Behaviour*>(c)) behaviours_.push_back(b);
     if (live_ && activationDepth_ == 0 && c->object_->activeInHierarchy()) {
         c->created_ = true;
@@ -141,6 +157,7 @@ Object* World::instantiate(const Object& source, Object* parent) {
         Object* dst = newObject(src.name(), nullptr);
         dst->tag_ = src.tag_;
         dst->activeSelf_ = src.activeSelf_;
+        dst->refreshActiveInHierarchy();
         if (dstParent) dst->transform().setParent(&dstParent->transform(), false);
         Transform& st = src.transform();
         Transform& dt = dst->transform();
@@ -224,6 +241,7 @@ void World::destroyNow(Object* obj) {
     if (obj->activeInHierarchy() && live_) {
         bool parentActive = obj->parent() ? obj->parent()->activeInHierarchy() : true;
         obj->activeSelf_ = false;
+        obj->refreshActiveInHierarchy();
         setActiveRecursive(obj, parentActive, true);
     }
     if (!h) return;
@@ -250,6 +268,7 @@ void World::unlinkObject(Object* obj) {
         auto& sib = obj->transform().parent()->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &obj->transform()), sib.end());
         obj->transform().parent_ = nullptr;
+        obj->refreshActiveInHierarchy();
     }
     std::vector<Object*> subtree;
     std::function<void(Object*)> collect = [&](Object* o) {
@@ -265,6 +284,7 @@ void World::unlinkObject(Object* obj) {
         }
         o->expireHandles();
     }
+    structureChanged();
     // Memory is released at the end of the frame: the caller may still be running inside a hook.
     for (auto* o : subtree) {
         auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
@@ -289,6 +309,8 @@ void World::destroyComponentNow(Component* c) {
     if (ci != o->components_.end()) {
         graveyardComponents_.push_back(std::move(*ci));
         o->components_.erase(ci);
+        o->indexChanged();
+        structureChanged();
     }
 }
 
@@ -340,6 +362,7 @@ void World::clearScene() {
         if (h && h->activeSelf_) {
             h->setActive(false);
             h->activeSelf_ = true;
+            h->refreshActiveInHierarchy();
         }
     for (auto& h : doomed)
         if (h) destroyNow(h.get());

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -63,6 +64,13 @@ class World {
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (const int id = typeIdOf<T>(); id >= 0) {
+                for (Component* c : componentsOfType(id))
+                    if (found(*c, includeInactive)) return static_cast<T*>(c);
+                return nullptr;
+            }
+        }
         for (auto& o : objects_)
             if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
                 if (auto* c = o->getComponent<T>()) return c;
@@ -71,11 +79,21 @@ class World {
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (const int id = typeIdOf<T>(); id >= 0) {
+                for (Component* c : componentsOfType(id))
+                    if (found(*c, includeInactive)) out.push_back(static_cast<T*>(c));
+                return out;
+            }
+        }
         for (auto& o : objects_)
             if (!o->destroyed_ && (includeInactive || o->activeInHierarchy()))
                 for (auto* c : o->getComponents<T>()) out.push_back(c);
         return out;
     }
+    // Every component of a registered type (or of one derived from it) on the world's objects, in object
+    // order, then in component order; destroyed and inactive ones included.
+    const std::vector<Component*>& componentsOfType(int typeId) const;
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -112,6 +130,11 @@ class World {
     void destroyNow(Object* obj);
     void destroyComponentNow(Component* c);
     void unlinkObject(Object* obj);
+    static bool found(const Component& c, bool includeInactive) {
+        return !c.destroyed_ && !c.object_->destroyed_ && (includeInactive || c.object_->activeInHierarchy());
+    }
+    // Objects or components were added or removed: the lists by type are built again when next asked for.
+    void structureChanged() { ++structureVersion_; }
 
     bool live_;
     std::vector<std::unique_ptr<Object>> objects_;
@@ -131,6 +154,13 @@ class World {
     Time time_;
     Scheduler scheduler_;
     unsigned nextSerial_ = 1;
+    unsigned structureVersion_ = 1;
+    struct TypeList {
+        std::vector<Component*> components;
+        unsigned structureVersion = 0;
+        unsigned registryGeneration = 0;
+    };
+    mutable std::vector<TypeList> byType_;
     int activationDepth_ = 0;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/WorldCollector.h"
 
 namespace engine {
@@ -24,6 +26,8 @@ RenderSystem::RenderSystem(World& world, Window* window, std::filesystem::path c
 bool RenderSystem::startGl() {
     window_->makeCurrent();
     gl_ = render::GlRenderer::create({}, &glError_);
+    // Only a window on screen is the player's device; offscreen pictures stand in for one.
+    if (!window_->headless()) GraphicsDevice::setRendererName(window_->glDescription());
     // Benchmarks ask for each pass's time; the waits it takes cost a little, so players never pay them.
     const char* timing = std::getenv("VELKMOTO_PASS_TIMES");
     timePasses_ = gl_ && timing && std::string(timing) == "1";
@@ -81,6 +85,12 @@ bool RenderSystem::ready(std::string* error) const {
 }
 
 void RenderSystem::collect(World& world) {
+    setFrameSize();
+    WorldCollector::collect(world, frame_, scene_);
+    ui_.collect(world, uiList_);
+}
+
+void RenderSystem::setFrameSize() {
     // Headless screens have no window size: Screen holds the size the run was given.
     frame_.width = std::max(Screen::width(), 1);
     frame_.height = std::max(Screen::height(), 1);
@@ -89,11 +99,13 @@ void RenderSystem::collect(World& world) {
         frame_.width = std::max(s.width, 1);
         frame_.height = std::max(s.height, 1);
     }
-    frame_.worldWidth = Screen::renderWidth();
-    frame_.worldHeight = Screen::renderHeight();
+    const float scale = QualitySettings::worldScale();
+    const int baseW = Screen::renderWidth() > 0 ? Screen::renderWidth() : frame_.width;
+    const int baseH = Screen::renderHeight() > 0 ? Screen::renderHeight() : frame_.height;
+    const bool own = Screen::renderWidth() > 0 || scale < 1;
+    frame_.worldWidth = own ? std::max(static_cast<int>(static_cast<float>(baseW) * scale), 1) : 0;
+    frame_.worldHeight = own ? std::max(static_cast<int>(static_cast<float>(baseH) * scale), 1) : 0;
     frame_.uiScale = 1;
-    WorldCollector::collect(world, frame_, scene_);
-    ui_.collect(world, uiList_);
 }
 
 void RenderSystem::openOffscreen() {
@@ -131,9 +143,19 @@ bool RenderSystem::capture(const Request& r, bool replay, std::string& error) {
 }
 
 void RenderSystem::render(World& world) {
-    collect(world);
     std::vector<Request> due;
     due.swap(pending_);
+    if (due.empty() && !(gl_ && !window_->headless())) {
+        // A frame nobody sees: no draw lists, but the camera's listeners hear it as in a window.
+        setFrameSize();
+        WorldCollector::bindCamera(world, frame_);
+        scene_.clear();
+        uiList_.clear();
+        null_.render(frame_, scene_, uiList_);
+        last_ = &null_;
+        return;
+    }
+    collect(world);
     if (!due.empty()) openOffscreen();
     const bool onScreen = gl_ && !window_->headless();
     int drawnScale = 0;  // the scale the renderer's last picture of this frame has; 0 before it has one

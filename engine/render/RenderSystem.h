@@ -64,6 +64,7 @@ class RenderSystem : public FrameSystem, public ScreenshotService {
     bool startGl();
     void openOffscreen();
     void collect(World& world);
+    void setFrameSize();
     // Draws the collected frame offscreen at the request's scale and writes it; `replay` reuses the
     // cameras of the frame's first drawing instead of notifying the camera again.
     bool capture(const Request& r, bool replay, std::string& error);

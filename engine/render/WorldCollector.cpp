@@ -21,19 +21,24 @@ Camera* WorldCollector::mainCamera(const World& world) {
     return first;
 }
 
+Camera* WorldCollector::bindCamera(World& world, render::FrameParams& frame) {
+    frame.onPreCull = nullptr;
+    frame.onPreRender = nullptr;
+    Camera* cam = mainCamera(world);
+    if (cam)
+        cam->bindFrame(frame);
+    else
+        frame.camera = {};
+    return cam;
+}
+
 void WorldCollector::collect(World& world, render::FrameParams& frame, render::SceneDrawList& scene) {
     scene.clear();
     frame.effects = {};
-    frame.onPreCull = nullptr;
-    frame.onPreRender = nullptr;
-    if (Camera* cam = mainCamera(world)) {
-        cam->bindFrame(frame);
+    if (Camera* cam = bindCamera(world, frame))
         for (auto& c : cam->object()->components())
             if (auto* e = dynamic_cast<CameraEffect*>(c.get()); e && e->isActiveAndEnabled())
                 e->apply(frame.effects);
-    } else {
-        frame.camera = {};
-    }
 
     frame.light = {};
     if (Light* sun = Light::find(world)) frame.light = sun->params();

@@ -10,8 +10,9 @@ constexpr size_t kSamples = 31;
 constexpr int kDefaultRate = 60;
 }  // namespace
 
-void FramePacer::configure(std::optional<int> cap, int displayHz) {
+void FramePacer::configure(std::optional<int> cap, int displayHz, bool displayPaces) {
     cap_ = cap;
+    displayPaces_ = displayPaces;
     displayHz_ = std::max(displayHz, 0);
     recentWork_.clear();
     nextSample_ = 0;
@@ -23,7 +24,7 @@ double FramePacer::rate(int gameTarget) const {
     if (cap_ && *cap_ == 0) return 0;
     if (!cap_ && playerCap_ >= 0) return playerCap_;
     int r = displayHz_ > 0 ? displayHz_ : kDefaultRate;
-    if (gameTarget > 0) r = std::min(r, gameTarget);
+    if (gameTarget > 0 && !displayPaces_) r = std::min(r, gameTarget);
     if (cap_) r = std::min(r, *cap_);
     return r;
 }

@@ -11,8 +11,10 @@ namespace engine {
 class FramePacer {
   public:
     // `cap`: none given, 0 for uncapped (benchmarks), or at most that many frames a second.
-    // `displayHz` <= 0 when the display does not say.
-    void configure(std::optional<int> cap, int displayHz);
+    // `displayHz` <= 0 when the display does not say. With `displayPaces` (a desktop with vsync on) the
+    // display's refresh sets the pace and the game's target frame rate is not followed; phones and runs
+    // without vsync keep to the game's target.
+    void configure(std::optional<int> cap, int displayHz, bool displayPaces = false);
 
     // The player's cap (DisplayOptions): -1 follows the display and the game's target, 0 lifts the cap,
     // else exactly that many a second. A command-line cap wins over it.
@@ -32,6 +34,7 @@ class FramePacer {
     std::optional<int> cap_;
     int playerCap_ = -1;
     int displayHz_ = 0;
+    bool displayPaces_ = false;
     std::vector<double> recentWork_;  // a ring of the last frames' work times
     size_t nextSample_ = 0;
     bool swapsBlock_ = false;

@@ -37,6 +37,7 @@ inline constexpr int DefaultPlayerIndex = 0;
 inline constexpr int DefaultWorldLevels = 1;
 inline constexpr int DefaultAlreadyShownCount = 0;
 inline constexpr int DefaultScreenshotNumber = 0;
+inline constexpr int DefaultQualityChoice = -1;
 inline constexpr char DefaultLevelName[] = "MainMenu";
 inline constexpr char DefaultNextLevel[] = "Level_2";
 inline constexpr int DefaultPlayerPurchaseStatus = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Switches a scene's optional visual effects and the main camera's HDR by the device's effects flag.
+// Switches a scene's optional visual effects and the main camera's HDR by the device's effects flag, and
+// keeps doing so while the automatic quality changes that flag.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -17,6 +18,12 @@ class QualityManager : public engine::Behaviour {
     static constexpr float kEffectsFarClip = 4000;
 
     void onStart() override;
+    // Lets the automatic quality watch the frames, and follows the effects flag when it changes it.
+    void onUpdate() override;
+
+  private:
+    void applyEffects();
+    bool applied_ = false;
 };
 
 }  // namespace game

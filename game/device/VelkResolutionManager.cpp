@@ -6,10 +6,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/SystemInfo.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/QualitySettings.h"
-#include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
+#include "game/device/AutoQuality.h"
 
 namespace game {
 
@@ -42,10 +41,8 @@ void VelkResolutionManager::onStart() {
     engine::Screen::setResolution(c.width, c.height, true);
     VelkEvents::isEffectsEnabled = c.effects;
     if (engine::SystemInfo::systemMemorySize() < kMinEffectsMemoryMB) VelkEvents::isEffectsEnabled = false;
-    engine::QualitySettings::setLevel(VelkEvents::isEffectsEnabled ? 1 : 0);
-    // A quality the player forced on the settings page wins over the device's choice.
-    if (const int forced = engine::prefs().getInt(PrefKeys::QualityChoice, -1); forced >= 0)
-        engine::QualitySettings::setLevel(forced);
+    // The quality follows the flag, then the driver and the player's stored choice.
+    AutoQuality::start(VelkEvents::isEffectsEnabled);
     engine::log::info("Current QualitySetting level is " + std::to_string(engine::QualitySettings::level()));
 }
 

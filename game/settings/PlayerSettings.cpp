@@ -12,6 +12,7 @@
 #include "game/audio/LoopSounds.h"
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkEvents.h"
+#include "game/device/AutoQuality.h"
 
 namespace game {
 
@@ -96,6 +97,11 @@ void PlayerSettings::setQualityChoice(int choice) {
 }
 
 void PlayerSettings::applyQualityChoice() {
+    // Once the run has decided its picture, the automatic quality takes the choice, with its reason.
+    if (AutoQuality::started()) {
+        AutoQuality::refreshChoice();
+        return;
+    }
     const int choice = qualityChoice();
     engine::QualitySettings::setLevel(choice >= 0 ? choice : (VelkEvents::isEffectsEnabled ? 1 : 0));
 }

@@ -4,10 +4,12 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -127,13 +129,18 @@ class VirtualPad : public testing::Test {
         ASSERT_EQ(focused(), name);
         press(SDL_CONTROLLER_BUTTON_A);
     }
-    // Runs frames until the scene is active (or a limit of seconds).
+    // Runs frames until the scene is active: for `seconds` of game time, and on while a load's thread still
+    // reads the file, which on a busy machine takes longer than headless frames do.
     bool waitForScene(const std::string& scene, double seconds) {
-        for (int i = 0; i < seconds * 60; ++i) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int i = 0;; ++i) {
             if (systems->scenes().activeSceneName() == scene && !systems->scenes().isLoading()) return true;
+            if (i >= seconds * 60) {
+                if (!systems->scenes().isLoading() || std::chrono::steady_clock::now() > giveUp) return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             frame();
         }
-        return false;
     }
 
     engine::Engine engine;

@@ -99,6 +99,9 @@ def common_objects(world, sky, offset=(-3.0, 2.6, -12.0)):
             {"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.1,
              "shadows": True}]),
         obj("InputController", components=[{"type": "InputController"}]),
+        # A run started straight into a level takes the device decision here; the shadows, specular and
+        # far scenery are the level's optional effects.
+        obj("DeviceSettings", components=[{"type": "VelkResolutionManager"}, {"type": "QualityManager"}]),
         obj("RenderSettings", components=[
             {"type": "RenderSettings", "skybox": {"asset": SKIES[world]}}]),
     ] + ui()

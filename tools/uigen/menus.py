@@ -524,7 +524,9 @@ def menu_scene():
         obj("Sun", pos=(0, 10, 0), rot=(40, -30, 0), components=[
             {"type": "Light", "color": [1, 0.97, 0.9, 1], "intensity": 1.15}]),
     ]
-    return {"name": "MainMenu", "objects": world + models + [menus, canvas]}
+    # A run started at the menu decides here; after the splash the decision already stands.
+    device = obj("DeviceSettings", components=[{"type": "VelkResolutionManager"}])
+    return {"name": "MainMenu", "objects": world + models + [device, menus, canvas]}
 
 
 def splash_scene():
@@ -538,7 +540,9 @@ def splash_scene():
     cam = obj("Main Camera", tag="MainCamera", components=[{"type": "Camera", "clearColor": [0.05, 0.06, 0.1, 1]}])
     # The advert manager keeps itself for the whole run; the menus ask it for the banner.
     ads = obj("AdsManager", components=[{"type": "AdsManager"}])
-    return {"name": "Splash", "objects": [cam, ads, splash, canvas]}
+    # The first scene decides the resolution and quality for the run.
+    device = obj("DeviceSettings", components=[{"type": "VelkResolutionManager"}])
+    return {"name": "Splash", "objects": [cam, ads, device, splash, canvas]}
 
 
 def main():

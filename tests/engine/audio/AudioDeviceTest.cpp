@@ -96,18 +96,27 @@ TEST(AudioDiskChild, DISABLED_EngineShotPitchAndMuteReachTheDevice) {
     const auto muteAt = mixer.framesMixed();
     ASSERT_TRUE(waitForFrames(mixer, muteAt + kRate));
     mixer.closeDevice();
+    const std::uint64_t mixed = mixer.framesMixed();
 
     const fs::path raw = std::getenv("SDL_DISKAUDIOFILE");
     std::vector<float> out(fs::file_size(raw) / sizeof(float));
     std::ifstream in(raw, std::ios::binary);
     in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(out.size() * sizeof(float)));
     const std::size_t frames = out.size() / 2;
-    ASSERT_GE(frames, muteAt + kRate / 2) << "the file holds float stereo as mixed";
+    // SDL's device thread writes silence while the device is still paused, before the first callback:
+    // with no delay that is as many buffers as the opening thread took to unpause, which a busy machine
+    // makes long. Every mixed frame follows it, so the mix starts that far into the file.
+    ASSERT_GE(frames, mixed) << "the file holds float stereo as mixed";
+    const std::uint64_t lead = frames - mixed;
     auto mono = [&](std::uint64_t from, std::uint64_t to) {
         std::vector<float> m;
-        for (auto f = from; f < to && f < frames; ++f) m.push_back(0.5f * (out[2 * f] + out[2 * f + 1]));
+        for (auto f = from + lead; f < to + lead && f < frames; ++f)
+            m.push_back(0.5f * (out[2 * f] + out[2 * f + 1]));
         return m;
     };
+    std::vector<float> before;
+    for (std::uint64_t f = 0; f < lead; ++f) before.push_back(out[2 * f]);
+    EXPECT_EQ(audio_test::peak(before), 0.0) << "the paused device wrote silence";
     const auto playing = mono(kRate / 10, kRate * 6 / 10);
     EXPECT_GT(audio_test::rms(playing), 0.05);
     const Spectrum motor(playing, kMixRate);
@@ -116,8 +125,8 @@ TEST(AudioDiskChild, DISABLED_EngineShotPitchAndMuteReachTheDevice) {
         if (motor.band(hz - 0.5, hz + 0.5) > best) best = motor.band(hz - 0.5, hz + 0.5), bestHz = hz;
     }
     EXPECT_NEAR(bestHz, 55, 3) << "the engine's firing rate";
-    // however many buffers the device held back, half a second after the mute is silent
-    EXPECT_EQ(audio_test::peak(mono(muteAt + kRate / 2, frames)), 0.0);
+    // half a second after the mute is silent, wherever the mute fell in the buffer being mixed
+    EXPECT_EQ(audio_test::peak(mono(muteAt + kRate / 2, mixed)), 0.0);
 }
 
 TEST(AudioDiskTest, EngineShotPitchAndMuteReachTheDevice) {

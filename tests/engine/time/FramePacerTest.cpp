@@ -8,32 +8,40 @@ TEST(TimeFramePacer, RateIsTheLowestOfDisplayGameAndCap) {
     struct Case {
         std::optional<int> cap;
         int displayHz, gameTarget;
+        bool displayPaces;  // a desktop with vsync on
         double rate;
         int playerCap = -1;
     } cases[] = {
-        {std::nullopt, 60, -1, 60},  // no target set: the display's rate
-        {std::nullopt, 60, 40, 40},
-        {std::nullopt, 144, 200, 144},
-        {std::nullopt, 0, -1, 60},
-        {std::nullopt, 0, 30, 30},
-        {25, 60, 40, 25},
-        {90, 60, -1, 60},
-        {0, 60, 40, 0},  // uncapped ignores the display and the game
+        {std::nullopt, 60, -1, false, 60},  // no target set: the display's rate
+        {std::nullopt, 60, 40, false, 40},
+        {std::nullopt, 144, 200, false, 144},
+        {std::nullopt, 0, -1, false, 60},
+        {std::nullopt, 0, 30, false, 30},
+        {25, 60, 40, false, 25},
+        {90, 60, -1, false, 60},
+        {0, 60, 40, false, 0},  // uncapped ignores the display and the game
+        // With vsync on a desktop the display governs: the game's 30 or 40 is not followed.
+        {std::nullopt, 60, 40, true, 60},
+        {std::nullopt, 144, 30, true, 144},
+        {std::nullopt, 0, 40, true, 60},
+        {50, 60, 40, true, 50},  // the command line's cap still holds
+        {0, 60, 40, true, 0},
         // The player's cap (the settings page) replaces the display's and the game's rate...
-        {std::nullopt, 60, 40, 120, 120},
-        {std::nullopt, 60, 40, 30, 30},
-        {std::nullopt, 60, 40, 0, 0},
-        {std::nullopt, 60, 40, 40, -1},
+        {std::nullopt, 60, 40, false, 120, 120},
+        {std::nullopt, 60, 40, false, 30, 30},
+        {std::nullopt, 60, 40, false, 0, 0},
+        {std::nullopt, 60, 40, false, 40, -1},
         // ...and the command line's wins over it.
-        {25, 60, 40, 25, 120},
-        {0, 60, 40, 0, 60},
+        {25, 60, 40, false, 25, 120},
+        {0, 60, 40, false, 0, 60},
     };
     for (const Case& c : cases) {
         FramePacer p;
-        p.configure(c.cap, c.displayHz);
+        p.configure(c.cap, c.displayHz, c.displayPaces);
         p.setPlayerCap(c.playerCap);
-        EXPECT_EQ(p.rate(c.gameTarget), c.rate) << "cap " << c.cap.value_or(-1) << " display " << c.displayHz
-                                                << " game " << c.gameTarget << " player " << c.playerCap;
+        EXPECT_EQ(p.rate(c.gameTarget), c.rate)
+            << "cap " << c.cap.value_or(-1) << " display " << c.displayHz << " game " << c.gameTarget
+            << " paces " << c.displayPaces << " player " << c.playerCap;
     }
 }
 

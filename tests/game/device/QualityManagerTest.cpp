@@ -55,3 +55,28 @@ TEST_F(DeviceQuality, EffectsHdrAndFarPlaneFollowTheDeviceFlag) {
         EXPECT_EQ(Application::targetFrameRate(), 40);
     }
 }
+
+// The automatic quality may drop the effects mid-scene; a scene listing no effects keeps its camera as
+// authored, whose colours tone mapping would wash out.
+TEST_F(DeviceQuality, AFlagChangedMidSceneIsFollowedAndAnEmptyListLeavesTheCamera) {
+    VelkEvents::isEffectsEnabled = true;
+    buildScene();
+    engine.frame(1 / 60.);
+    ASSERT_TRUE(bloom->enabled());
+    VelkEvents::isEffectsEnabled = false;
+    engine.frame(1 / 60.);
+    EXPECT_FALSE(bloom->enabled());
+    EXPECT_FALSE(cam->allowHDR);
+
+    engine.world().clearScene();
+    VelkEvents::isEffectsEnabled = true;
+    Object* camObj = engine.world().createObject("Main Camera");
+    camObj->setTag("MainCamera");
+    cam = camObj->addComponent<Camera>();
+    cam->farClipPlane = 400;
+    engine.world().createObject("QualityManager")->addComponent<QualityManager>();
+    engine.frame(1 / 60.);
+    EXPECT_FALSE(cam->allowHDR);
+    EXPECT_EQ(cam->farClipPlane, 400.0f);
+    EXPECT_EQ(Application::targetFrameRate(), 40);
+}
