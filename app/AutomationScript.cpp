@@ -10,6 +10,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "app/EditorScript.h"
 #include "engine/input/Key.h"
 #include "engine/input/Pad.h"
 
@@ -215,6 +216,12 @@ bool AutomationScript::parse(const std::string& text, AutomationScript& out, std
             if (!need(4)) return fail("expected 'screenshot FILE'");
             c.kind = ScriptCommand::Screenshot;
             c.arg = w[3];
+        } else if (verb == "editor") {
+            std::vector<std::string> rest(w.begin() + 3, w.end());
+            std::string why;
+            if (!EditorScript::check(rest, why)) return fail(why);
+            c.kind = ScriptCommand::Editor;
+            for (const auto& word : rest) c.arg += (c.arg.empty() ? "" : " ") + word;
         } else if (verb == "quit") {
             if (!need(3)) return fail("'quit' takes nothing");
             c.kind = ScriptCommand::Quit;
@@ -321,6 +328,8 @@ std::string AutomationScript::commandText(const ScriptCommand& c) {
             return at + "screenshot " + c.arg;
         case ScriptCommand::Quit:
             return at + "quit";
+        case ScriptCommand::Editor:
+            return at + "editor " + c.arg;
     }
     return at;
 }

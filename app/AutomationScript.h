@@ -19,6 +19,7 @@
 //   at T ad finish|skip|fail    answers the advert being shown
 //   at T seek S                 a replay being watched jumps to S seconds of its run
 //   at T dump | screenshot FILE | quit
+//   at T editor VERB ...        an edit of the level editor's level (app/EditorScript.h)
 //   # replay KEY VALUE          a note about a saved replay (level, rider, time, date); a comment to a run
 #include <cstdint>
 #include <optional>
@@ -47,11 +48,12 @@ struct ScriptCommand {
         Seek,
         Dump,
         Screenshot,
-        Quit
+        Quit,
+        Editor
     };
     Kind kind;
     double time = 0;
-    std::string arg;     // key name, pad button or axis name, object name, advert answer or file
+    std::string arg;     // key name, pad button or axis name, object name, advert answer, file or editor line
     float x = 0, y = 0;  // a pad axis's value in x
     int finger = 0;      // touch commands
     double seconds = 0;  // seek

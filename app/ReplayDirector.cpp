@@ -197,7 +197,7 @@ std::vector<game::ReplayInfo> ReplayDirector::listReplays() {
         std::string error;
         // The head holds the notes and the scene; a ride's many lines are read only when it is played.
         const bool parsed = AutomationScript::loadHead(info.path, s, error);
-        if (!parsed || !s.scene || systems_.scenes().buildIndexOf(*s.scene) < 0) {
+        if (!parsed || !s.scene || !systems_.scenes().hasScene(*s.scene)) {
             info.damaged = true;
             info.problem = !parsed   ? error
                            : s.scene ? "the build has no scene '" + *s.scene + "'"

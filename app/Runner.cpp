@@ -7,6 +7,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/EditorScript.h"
 #include "app/FrameClock.h"
 #include "app/ReplayDirector.h"
 #include "app/RunPaths.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scenes/SceneManager.h"
 #include "game/core/ReplayStart.h"
+#include "game/editor/CustomLevels.h"
 #include "game/ghost/GhostFiles.h"
 #include "game/settings/PlayerSettings.h"
 
@@ -199,6 +201,8 @@ bool Runner::setUp(std::string& error, int& status) {
         status = 1;
         return false;
     }
+    // The player's own levels load by name like the built-in ones (--scene My_..., their saved replays).
+    game::CustomLevels::publish(systems_->scenes(), game::CustomLevels::list());
     replays_ = std::make_unique<ReplayDirector>(*engine_, *systems_, saveDir, options_.fps);
     engine_->addSystem(replays_.get());
 
@@ -367,6 +371,15 @@ bool Runner::apply(const ScriptCommand& c, double now) {
         case ScriptCommand::Quit:
             record(c, now);
             return false;
+        case ScriptCommand::Editor:
+            if (std::string why; !EditorScript::apply(c.arg, engine_->world(), why)) {
+                why = "script:" + std::to_string(c.line) + ": " + why;
+                engine::log::error(why);
+                std::cerr << "velkmoto: " << why << "\n";
+                status_ = 1;
+                return false;
+            }
+            break;
         default:
             break;
     }

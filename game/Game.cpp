@@ -13,6 +13,7 @@
 #include "game/core/VelkEvents.h"
 #include "game/device/AutoQuality.h"
 #include "game/device/VelkResolutionManager.h"
+#include "game/editor/EditorSession.h"
 #include "game/ghost/GhostFiles.h"
 #include "game/ghost/GhostRace.h"
 #include "game/menus/Menus.h"
@@ -55,6 +56,7 @@ void resetStatics() {
     AdsManager::instacne = {};
     GhostFiles::setFolder({});
     Medals::reset();
+    EditorSession::reset();
 }
 
 void fillDump(engine::DumpJson& dump, engine::World& world) {

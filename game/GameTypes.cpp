@@ -46,6 +46,9 @@
     X(CreditScene)                \
     X(cullFixer)                  \
     X(CurveController)            \
+    X(EditorRide)                 \
+    X(EditorStartMenu)            \
+    X(EditorView)                 \
     X(ExitScript)                 \
     X(FPSCounter)                 \
     X(GameController)             \
@@ -75,6 +78,7 @@
     X(Menus)                      \
     X(MenusTweenHolder)           \
     X(MeterialcolorChange)        \
+    X(MyLevelsList)               \
     X(ObjectCreatorOnScene)       \
     X(ObjectRotate)               \
     X(OpenURL)                    \

@@ -90,7 +90,35 @@ int SceneManager::activeSceneIndex() const {
 }
 
 std::filesystem::path SceneManager::sceneFile(const std::string& name) const {
+    if (auto it = external_.find(name); it != external_.end() && buildIndexOf(name) < 0) return it->second;
     return contentDir_ / "scenes" / (name + ".json");
+}
+
+void SceneManager::addExternalScene(const std::string& name, std::filesystem::path file) {
+    external_[name] = std::move(file);
+}
+
+void SceneManager::removeExternalScene(const std::string& name) {
+    external_.erase(name);
+}
+
+bool SceneManager::hasScene(const std::string& name) const {
+    return buildIndexOf(name) >= 0 || external_.count(name) > 0;
+}
+
+SceneDesc SceneManager::parse(const std::filesystem::path& file, const std::string& name, bool external,
+                              const std::function<void(float)>& progress) {
+    if (!external) return SceneParser::parseSceneFile(file, progress);
+    SceneDesc desc = SceneParser::parseScene(SceneParser::readFile(file), file.string(), "", progress);
+    desc.name = name;
+    return desc;
+}
+
+bool SceneManager::findScene(const std::string& name, int& index) {
+    index = buildIndexOf(name);
+    if (index >= 0 || external_.count(name)) return true;
+    fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
+    return false;
 }
 
 void SceneManager::fail(const std::string& message, AsyncLoad* load) {
@@ -112,11 +140,8 @@ bool SceneManager::checkIndex(int index) {
 }
 
 bool SceneManager::loadScene(const std::string& name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
-        return false;
-    }
+    int index = -1;
+    if (!findScene(name, index)) return false;
     auto p = std::make_unique<Pending>();
     p->name = name;
     p->index = index;
@@ -129,28 +154,27 @@ bool SceneManager::loadScene(int buildIndex) {
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(const std::string& name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
-        return nullptr;
-    }
+    int index = -1;
+    if (!findScene(name, index)) return nullptr;
     auto p = std::make_unique<Pending>();
     p->name = name;
     p->index = index;
     p->async = std::make_shared<AsyncLoad>(name, index);
     p->job = std::make_shared<ParseJob>();
     // The thread only reads the file and builds the plain description; the world is never touched there.
-    p->thread = std::thread([job = p->job, load = p->async, file = sceneFile(name)] {
-        try {
-            job->desc = SceneParser::parseSceneFile(
-                file, [&](float f) { load->progress_.store(0.89f * f, std::memory_order_relaxed); });
-        } catch (const std::exception& e) {
-            job->error = e.what();
-        }
-        // 0.9 only once the result is handed over: whoever reads 0.9 may count on the next frame.
-        job->finished.store(true, std::memory_order_release);
-        load->progress_.store(0.9f, std::memory_order_release);
-    });
+    p->thread =
+        std::thread([job = p->job, load = p->async, file = sceneFile(name), name, external = index < 0] {
+            try {
+                job->desc = parse(file, name, external, [&](float f) {
+                    load->progress_.store(0.89f * f, std::memory_order_relaxed);
+                });
+            } catch (const std::exception& e) {
+                job->error = e.what();
+            }
+            // 0.9 only once the result is handed over: whoever reads 0.9 may count on the next frame.
+            job->finished.store(true, std::memory_order_release);
+            load->progress_.store(0.9f, std::memory_order_release);
+        });
     auto load = p->async;
     pending_.push_back(std::move(p));
     return load;
@@ -161,13 +185,10 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
 }
 
 bool SceneManager::loadSceneNow(const std::string& name) {
-    int index = buildIndexOf(name);
-    if (index < 0) {
-        fail("no scene '" + name + "' in the build (" + (contentDir_ / "build.json").string() + ")", nullptr);
-        return false;
-    }
+    int index = -1;
+    if (!findScene(name, index)) return false;
     try {
-        SceneDesc desc = SceneParser::parseSceneFile(sceneFile(name));
+        SceneDesc desc = parse(sceneFile(name), name, index < 0);
         return activate(desc, name, index, nullptr);
     } catch (const SceneError& e) {
         fail(e.what(), nullptr);
@@ -227,7 +248,7 @@ void SceneManager::switchScene(World&) {
             }
         } else {
             try {
-                SceneDesc desc = SceneParser::parseSceneFile(sceneFile(p.name));
+                SceneDesc desc = parse(sceneFile(p.name), p.name, p.index < 0);
                 activated = activate(desc, p.name, p.index, nullptr);
             } catch (const SceneError& e) {
                 fail(e.what(), nullptr);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,13 @@ class SceneManager : public FrameSystem {
     void reloadBuild();
     int sceneCount() const { return static_cast<int>(build_.size()); }
     int buildIndexOf(const std::string& name) const;  // -1 when not in the build
+
+    // A scene kept outside the content folder (a player's own level): loads by name like a scene of the
+    // build, with build index -1. The file's own "name" is not checked, so a copied or renamed file loads.
+    void addExternalScene(const std::string& name, std::filesystem::path file);
+    void removeExternalScene(const std::string& name);
+    // In the build or added as an external scene.
+    bool hasScene(const std::string& name) const;
 
     // The active scene; "" and -1 before the first load.
     const std::string& activeSceneName() const;
@@ -77,6 +85,9 @@ class SceneManager : public FrameSystem {
     void fail(const std::string& message, AsyncLoad* load);
     bool activate(SceneDesc& desc, const std::string& name, int index, AsyncLoad* load);
     std::filesystem::path sceneFile(const std::string& name) const;
+    static SceneDesc parse(const std::filesystem::path& file, const std::string& name, bool external,
+                           const std::function<void(float)>& progress = {});
+    bool findScene(const std::string& name, int& index);
     bool checkIndex(int index);
 
     Engine& engine_;
@@ -84,6 +95,7 @@ class SceneManager : public FrameSystem {
     std::filesystem::path contentDir_;
     std::vector<std::string> build_;
     std::unordered_map<std::string, int> buildIndex_;  // name to build index, so a long build stays linear
+    std::unordered_map<std::string, std::filesystem::path> external_;
     AssetLoadContext assets_;
     std::deque<std::unique_ptr<Pending>> pending_;
     std::string lastError_;

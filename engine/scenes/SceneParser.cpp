@@ -249,14 +249,17 @@ SceneDesc SceneParser::parseScene(std::string_view text, const std::string& file
     d.file = file;
     d.name = name;
     if (!j.is_object()) b.fail("", "", "", "expected {\"name\": ..., \"objects\": [...]}");
+    if (name.empty()) d.name = j.value("name", std::string());
     for (auto& [k, v] : j.items()) {
         if (k == "name") {
             if (!v.is_string()) b.fail("", "", k, "expected a text");
-            if (v.get_ref<const std::string&>() != name)
+            if (!name.empty() && v.get_ref<const std::string&>() != name)
                 b.fail("", "", k,
                        "the scene is called '" + v.get<std::string>() + "' but its file says '" + name + "'");
-        } else if (k != "objects") {
-            b.fail("", "", k, "unknown key (name, objects)");
+        } else if (k != "objects" && k != "meta") {
+            // "meta" is free data for the tools that wrote the file (an editor's own model); loading skips
+            // it.
+            b.fail("", "", k, "unknown key (name, objects, meta)");
         }
     }
     if (auto o = j.find("objects"); o != j.end()) {

@@ -20,6 +20,7 @@ class SceneParser {
     // A template file: one object tree, the template's root.
     static SceneDesc parseTemplateFile(const std::filesystem::path& file);
 
+    // An empty `name` takes the file's own name unchecked (a scene kept outside the content folder).
     static SceneDesc parseScene(std::string_view text, const std::string& file, const std::string& name,
                                 const Progress& progress = {});
     static SceneDesc parseTemplate(std::string_view text, const std::string& file);

@@ -15,6 +15,7 @@
 #include "game/core/PrefKeys.h"
 #include "game/core/VelkButtonEvents.h"
 #include "game/core/VelkEvents.h"
+#include "game/editor/CustomLevels.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/controls/ScoreCard.h"
 #include "game/core/PrefKeys.h"
+#include "game/editor/CustomLevels.h"
 
 namespace game {
 namespace {
@@ -29,7 +30,8 @@ LevelFinish::Stored LevelFinish::preview() const {
 
 LevelFinish::Stored LevelFinish::commit() const {
     Stored out;
-    const auto worldKey = ScoreCard::worldProgressKey(scene);
+    // A player's own level opens nothing, whatever its name holds ("My_AirportLevel9").
+    const auto worldKey = CustomLevels::isCustom(scene) ? std::nullopt : ScoreCard::worldProgressKey(scene);
     const auto number = ScoreCard::levelNumber(scene);
     if (worldKey && !number)
         engine::log::warning("level '" + scene + "' has no level number: no level is unlocked");

@@ -27,7 +27,7 @@ void LevelButtonRecord::show() {
         t->text = s.text();
         t->object()->setName(name + "Stats");
     }
-    const MedalTimes* times = Medals::forContent().times(level);
+    const MedalTimes* times = Medals::lookup(level);
     const Medal best = times && s.finished() ? Medals::medalFor(*times, s.bestSeconds()) : Medal::None;
     if (auto* b = badge.get()) {
         b->show(best);

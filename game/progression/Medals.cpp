@@ -1,5 +1,6 @@
 #include "game/progression/Medals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -30,6 +31,11 @@ float seconds(const nlohmann::json& entry, const char* key) {
 // The content's table, kept for the run (reset between tests).
 std::optional<Medals> content_;
 std::string contentDir_;
+std::map<std::string, MedalTimes> levelTimes_;
+
+float upToHalf(float t) {
+    return std::ceil(t * 2 - 1e-6f) / 2;
+}
 
 }  // namespace
 
@@ -87,6 +93,25 @@ const Medals& Medals::forContent() {
 void Medals::reset() {
     content_.reset();
     contentDir_.clear();
+    levelTimes_.clear();
+}
+
+void Medals::setLevelTimes(const std::string& level, const MedalTimes& times) {
+    levelTimes_[level] = times;
+}
+
+const MedalTimes* Medals::lookup(const std::string& level) {
+    if (auto it = levelTimes_.find(level); it != levelTimes_.end()) return &it->second;
+    return forContent().times(level);
+}
+
+MedalTimes Medals::fromBestFinish(float seconds) {
+    MedalTimes t;
+    t.gold = std::max(0.5f, upToHalf(seconds));
+    t.silver = std::max(upToHalf(t.gold * 1.25f), t.gold + 0.5f);
+    // Short levels would round bronze onto silver; the table keeps its order.
+    t.bronze = std::max(upToHalf(t.gold * 1.6f), t.silver + 0.5f);
+    return t;
 }
 
 const MedalTimes* Medals::times(const std::string& level) const {

@@ -26,6 +26,13 @@ class Medals {
     // The table of the content folder's medals.json, read once and kept for the run (its errors logged).
     static const Medals& forContent();
     static void reset();
+    // A player's own level carries its table in its file; the level lists hand it over here.
+    static void setLevelTimes(const std::string& level, const MedalTimes& times);
+    // A level's times: a player's level's own, else the content's; null when it has none.
+    static const MedalTimes* lookup(const std::string& level);
+    // The table a level's author earns by a best finish: gold that time rounded up to the next half second,
+    // silver a quarter more and bronze 60 % more, each rounded up to the next half second too.
+    static MedalTimes fromBestFinish(float seconds);
 
     const MedalTimes* times(const std::string& level) const;
     size_t size() const { return table_.size(); }

@@ -22,7 +22,7 @@ std::string capitalised(Medal m) {
 }  // namespace
 
 void ScoreCardMedal::onStart() {
-    const MedalTimes* times = Medals::forContent().times(world().sceneName);
+    const MedalTimes* times = Medals::lookup(world().sceneName);
     if (!times) {
         if (engine::Object* r = row.get()) r->setActive(false);
         return;

@@ -9,6 +9,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "levelgen"))
 
+import editormenus  # noqa: E402
 import rider  # noqa: E402
 import settings  # noqa: E402
 import widgets as W  # noqa: E402
@@ -558,6 +559,7 @@ def menu_scene():
     replays_menu(panels)
     settings.add_settings(panels)
     side_buttons(panels)
+    editormenus.add(panels, sys.modules[__name__])
     # The whole 1280 x 720 reference always fits: a wider or squarer screen adds room around the menus
     # instead of cutting off their edges.
     canvas = obj("Canvas", components=[{"type": "Canvas", "referenceResolution": [1280, 720], "expand": True}],
