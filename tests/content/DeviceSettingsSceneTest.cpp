@@ -2,6 +2,7 @@
 // level decides once, on the screen it was given, and the level keeps to its frame target and quality.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/Systems.h"
@@ -36,6 +37,12 @@ TEST(ContentDeviceSettings, TheFirstSceneDecidesAndTheLevelFollows) {
         EXPECT_EQ(engine::Screen::renderWidth(), 1024);
         EXPECT_EQ(engine::Screen::renderHeight(), 576);
         EXPECT_EQ(engine::QualitySettings::level(), 0);
+        // The splash hands over to the menu once its background load is parsed; the level is loaded after
+        // that, as a player reaches it, so the menu's arrival cannot land over the level.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (systems->scenes().isLoading() && std::chrono::steady_clock::now() < deadline)
+            engine.run(1, 1.0 / 60);
+        ASSERT_FALSE(systems->scenes().isLoading()) << "the splash's load of the menu never arrived";
         ASSERT_TRUE(systems->scenes().loadSceneNow("AirportLevel1")) << systems->scenes().lastError();
         engine.run(3, 1.0 / 60);
         EXPECT_EQ(engine::Application::targetFrameRate(), 40) << "the level's quality manager sets it";
